@@ -1,0 +1,39 @@
+#pragma once
+// The run-time library's exceptions. Each carries the message the user sees;
+// ClassName() gives the class's own name, as the class library reports it.
+
+#include <stdexcept>
+#include <string>
+
+using String = std::string;
+
+class Exception : public std::exception {
+public:
+  explicit Exception(String Msg) : FMessage(std::move(Msg)) {}
+  const String& Message() const noexcept { return FMessage; }
+  const char* what() const noexcept override { return FMessage.c_str(); }
+  virtual const char* ClassName() const noexcept { return "Exception"; }
+
+private:
+  String FMessage;
+};
+
+#define QUIDLET_DECLARE_EXCEPTION(Name, Base)                                  \
+  class Name : public Base {                                                   \
+  public:                                                                      \
+    using Base::Base;                                                          \
+    const char* ClassName() const noexcept override { return #Name; }          \
+  }
+
+QUIDLET_DECLARE_EXCEPTION(EConvertError, Exception);
+QUIDLET_DECLARE_EXCEPTION(EMathError, Exception);
+QUIDLET_DECLARE_EXCEPTION(EOverflow, EMathError);
+QUIDLET_DECLARE_EXCEPTION(EInvalidOp, EMathError);
+QUIDLET_DECLARE_EXCEPTION(EZeroDivide, EMathError);
+QUIDLET_DECLARE_EXCEPTION(EFilerError, Exception);
+QUIDLET_DECLARE_EXCEPTION(EReadError, EFilerError);
+QUIDLET_DECLARE_EXCEPTION(EWriteError, EFilerError);
+QUIDLET_DECLARE_EXCEPTION(EInvalidOperation, Exception);
+
+// Format with %s placeholders only, as the library's messages use them.
+String FormatMessage(const char* Pattern, std::initializer_list<String> Args);

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: once as a Release build, once under
+# AddressSanitizer + UndefinedBehaviorSanitizer. Pass --quick to skip the second.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/deps.sh
+quidlet_ensure_packages
+
+jobs=$(nproc 2>/dev/null || echo 2)
+quick=0
+[ "${1:-}" = "--quick" ] && quick=1
+
+run_suite() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DQUIDLET_WERROR=ON "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  (cd "$dir" && ctest --output-on-failure -j "$jobs")
+}
+
+echo "== Release build and tests"
+run_suite build
+if [ "$quick" -eq 0 ]; then
+  echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
+  run_suite build-asan -DQUIDLET_SANITIZE=ON -DQUIDLET_BUILD_BENCH=OFF
+fi
