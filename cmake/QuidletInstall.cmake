@@ -1,0 +1,45 @@
+# Installs the control's libraries and public headers with a CMake package
+# config, so another project can find_package(Quidlet) and link quidlet::quidlet.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(QUIDLET_INCLUDE_ROOT ${CMAKE_INSTALL_INCLUDEDIR}/quidlet)
+
+# One target for users: the control with everything it stands on.
+add_library(quidlet INTERFACE)
+add_library(quidlet::quidlet ALIAS quidlet)
+target_link_libraries(quidlet INTERFACE quidlet_component)
+
+target_include_directories(quidlet_rtl PUBLIC $<INSTALL_INTERFACE:${QUIDLET_INCLUDE_ROOT}>)
+target_include_directories(quidlet_classlib PUBLIC $<INSTALL_INTERFACE:${QUIDLET_INCLUDE_ROOT}>)
+target_include_directories(quidlet_winapi PUBLIC $<INSTALL_INTERFACE:${QUIDLET_INCLUDE_ROOT}>)
+target_include_directories(quidlet_component PUBLIC $<INSTALL_INTERFACE:${QUIDLET_INCLUDE_ROOT}/component>)
+
+set_target_properties(quidlet_rtl PROPERTIES EXPORT_NAME rtl)
+set_target_properties(quidlet_classlib PROPERTIES EXPORT_NAME classlib)
+set_target_properties(quidlet_winapi PROPERTIES EXPORT_NAME winapi)
+set_target_properties(quidlet_component PROPERTIES EXPORT_NAME component)
+
+install(TARGETS quidlet quidlet_rtl quidlet_classlib quidlet_winapi quidlet_component
+  EXPORT QuidletTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  INCLUDES DESTINATION ${QUIDLET_INCLUDE_ROOT})
+
+# Public headers only: the Qt peers under classlib/qt stay private.
+install(DIRECTORY platform/rtl platform/winapi DESTINATION ${QUIDLET_INCLUDE_ROOT}
+  FILES_MATCHING PATTERN "*.h")
+install(DIRECTORY platform/classlib DESTINATION ${QUIDLET_INCLUDE_ROOT}
+  FILES_MATCHING PATTERN "*.h" PATTERN "qt" EXCLUDE)
+install(DIRECTORY component/ DESTINATION ${QUIDLET_INCLUDE_ROOT}/component
+  FILES_MATCHING PATTERN "*.h")
+
+install(EXPORT QuidletTargets NAMESPACE quidlet:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Quidlet)
+configure_package_config_file(cmake/QuidletConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/QuidletConfig.cmake
+  INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Quidlet)
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/QuidletConfigVersion.cmake
+  COMPATIBILITY SameMinorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/QuidletConfig.cmake
+  ${CMAKE_CURRENT_BINARY_DIR}/QuidletConfigVersion.cmake
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Quidlet)
