@@ -1,0 +1,270 @@
+// The calculator engine against a plain in-memory display: no window system.
+
+#include "CalculatorEngine.h"
+
+#include "rtl/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+class TMemoryCalculator : public TCalculatorEngine {
+public:
+  String Display = "0";
+
+  String DisplayText() const override { return Display; }
+  void SetDisplayText(const String& Value) override { Display = Value; }
+
+  // Typing as the popup does it: digits by the digit rule, operators by key.
+  void Keys(const std::string& Sequence)
+  {
+    for (char Key : Sequence) {
+      if (Key >= '0' && Key <= '9') {
+        if (Display == "0" || NewEntry) {
+          Display = String(1, Key);
+          NewEntry = false;
+        } else {
+          Display += Key;
+        }
+        continue;
+      }
+      switch (Key) {
+      case '+': DoAdd(); break;
+      case '-': DoSubtract(); break;
+      case '*': DoMultiply(); break;
+      case '/': DoDivide(); break;
+      case '=': DoEquals(); break;
+      case '%': DoPercent(); break;
+      default: FAIL() << "no key " << Key;
+      }
+    }
+  }
+};
+
+struct TState {
+  String Display;
+  Extended Accumulator;
+  int32_t PendingOperation;
+  bool NewEntry;
+};
+
+TState StateOf(const TMemoryCalculator& C)
+{
+  return {C.Display, C.Accumulator, C.PendingOperation, C.NewEntry};
+}
+
+void ExpectSameState(const TState& Before, const TMemoryCalculator& C)
+{
+  EXPECT_EQ(Before.Display, C.Display);
+  EXPECT_EQ(0, std::memcmp(&Before.Accumulator, &C.Accumulator, 10)) << "accumulator changed";
+  EXPECT_EQ(Before.PendingOperation, C.PendingOperation);
+  EXPECT_EQ(Before.NewEntry, C.NewEntry);
+}
+
+class EngineTest : public ::testing::Test {
+protected:
+  void SetUp() override { SetDecimalSeparator('.'); }
+  void TearDown() override { SetDecimalSeparator(0); }
+  TMemoryCalculator Calc;
+};
+
+TEST_F(EngineTest, NewCalculatorHasAdditionToZeroPending)
+{
+  EXPECT_FALSE(Calc.NewEntry);
+  EXPECT_EQ(0.0L, Calc.Accumulator);
+  EXPECT_EQ(opAdd, Calc.PendingOperation);
+  EXPECT_EQ(0, opAdd);
+  EXPECT_EQ(-1, opNone);
+  EXPECT_EQ(1, opMultiply);
+  EXPECT_EQ(2, opSubtract);
+  EXPECT_EQ(3, opDivide);
+}
+
+struct TSequenceCase {
+  const char* Keys;
+  const char* Display;
+};
+
+class EngineSequenceTest : public EngineTest, public ::testing::WithParamInterface<TSequenceCase> {};
+
+TEST_P(EngineSequenceTest, ShowsResult)
+{
+  Calc.Keys(GetParam().Keys);
+  EXPECT_EQ(GetParam().Display, Calc.Display) << "keys " << GetParam().Keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, EngineSequenceTest, ::testing::Values(
+  TSequenceCase{"7=", "7"},
+  TSequenceCase{"5++", "10"},
+  TSequenceCase{"2*=", "4"},
+  TSequenceCase{"2*==", "4"},
+  TSequenceCase{"12+3==", "15"},
+  TSequenceCase{"10-4=", "6"},
+  TSequenceCase{"4-10=", "-6"},
+  TSequenceCase{"8/2=", "4"},
+  TSequenceCase{"1/3=", "0.333333333333333"},
+  TSequenceCase{"2/3=", "0.666666666666667"},
+  // Equals loads the displayed 15 digits, so the rounding shows...
+  TSequenceCase{"1/3=*3=", "0.999999999999999"},
+  // ...while a chain keeps the full Extended result.
+  TSequenceCase{"1/3*3=", "1"},
+  TSequenceCase{"5/0=", "0"},
+  TSequenceCase{"5/0=+2=", "2"},
+  TSequenceCase{"200+10%", "20"},
+  TSequenceCase{"200+10%=", "220"},
+  TSequenceCase{"50*10%=", "250"},
+  TSequenceCase{"3-%", "0.09"}));
+
+TEST_F(EngineTest, OperatorArmsItsCodeAndStartsNewEntry)
+{
+  Calc.Keys("6");
+  Calc.DoSubtract();
+  EXPECT_EQ(opSubtract, Calc.PendingOperation);
+  EXPECT_TRUE(Calc.NewEntry);
+  EXPECT_EQ(6.0L, Calc.Accumulator);
+  Calc.Keys("2");
+  Calc.DoEquals();
+  EXPECT_EQ(opNone, Calc.PendingOperation);
+  EXPECT_EQ(4.0L, Calc.Accumulator);
+  EXPECT_EQ("4", Calc.Display);
+}
+
+TEST_F(EngineTest, PercentChangesOnlyTheDisplay)
+{
+  Calc.Keys("200+10");
+  Calc.DoPercent();
+  EXPECT_EQ("20", Calc.Display);
+  EXPECT_EQ(200.0L, Calc.Accumulator);
+  EXPECT_EQ(opAdd, Calc.PendingOperation);
+  EXPECT_FALSE(Calc.NewEntry);
+}
+
+TEST_F(EngineTest, PercentFactorIsTheTenBytes)
+{
+  const Extended Factor = TCalculatorEngine::PercentFactor();
+  EXPECT_EQ(ExtFromBits(0xA3D70A3D70A3D70AULL, 0x3FF8), Factor);
+  EXPECT_EQ(0.01L, Factor); // the nearest Extended to 0.01
+}
+
+TEST_F(EngineTest, EmptyDisplayReadsAsZero)
+{
+  Calc.Keys("5+");
+  Calc.Display = "";
+  Calc.DoEquals();
+  EXPECT_EQ("5", Calc.Display);
+
+  Calc.Display = "";
+  Calc.DoPercent();
+  EXPECT_EQ("0", Calc.Display);
+}
+
+TEST_F(EngineTest, DivisionByMinusZeroGivesPlusZero)
+{
+  Calc.Keys("5/");
+  Calc.Display = "-0";
+  Calc.DoEquals();
+  EXPECT_EQ("0", Calc.Display);
+  EXPECT_FALSE(std::signbit(Calc.Accumulator));
+}
+
+TEST_F(EngineTest, UnknownPendingCodeLoadsTheOperand)
+{
+  Calc.Accumulator = 40.0L;
+  Calc.PendingOperation = 7;
+  Calc.Display = "9";
+  Calc.Evaluate();
+  EXPECT_EQ(9.0L, Calc.Accumulator);
+  EXPECT_EQ(7, Calc.PendingOperation);
+  EXPECT_TRUE(Calc.NewEntry);
+}
+
+using TOperation = void (TCalculatorEngine::*)();
+
+TEST_F(EngineTest, ConversionErrorLeavesEverything)
+{
+  const TOperation Operations[] = {&TCalculatorEngine::DoAdd, &TCalculatorEngine::DoSubtract,
+    &TCalculatorEngine::DoMultiply, &TCalculatorEngine::DoDivide, &TCalculatorEngine::DoEquals,
+    &TCalculatorEngine::DoPercent, &TCalculatorEngine::Evaluate};
+  for (TOperation Operation : Operations) {
+    TMemoryCalculator C;
+    C.Keys("7*");
+    C.Display = "1.2.3";
+    C.NewEntry = false;
+    const TState Before = StateOf(C);
+    try {
+      (C.*Operation)();
+      ADD_FAILURE() << "no conversion error";
+    } catch (const EConvertError& E) {
+      EXPECT_EQ("'1.2.3' is not a valid floating point value", E.Message());
+    }
+    ExpectSameState(Before, C);
+  }
+}
+
+TEST_F(EngineTest, LoneMinusIsAConversionError)
+{
+  Calc.Display = "-";
+  EXPECT_THROW(Calc.DoAdd(), EConvertError);
+  EXPECT_EQ("-", Calc.Display);
+  EXPECT_EQ(opAdd, Calc.PendingOperation);
+}
+
+TEST_F(EngineTest, OverflowInEvaluateResetsSilently)
+{
+  Calc.Display = "1E3000";
+  Calc.DoMultiply();
+  EXPECT_EQ("1E3000", Calc.Display);
+  Calc.DoMultiply(); // 1E3000 squared is beyond the range
+  EXPECT_EQ("0", Calc.Display);
+  EXPECT_EQ(0.0L, Calc.Accumulator);
+  EXPECT_FALSE(std::signbit(Calc.Accumulator));
+  EXPECT_EQ(opMultiply, Calc.PendingOperation);
+  EXPECT_TRUE(Calc.NewEntry);
+  Calc.Keys("4=");
+  EXPECT_EQ("0", Calc.Display);
+}
+
+TEST_F(EngineTest, NegativeOverflowGivesPlusZero)
+{
+  Calc.Display = "-1E3000";
+  Calc.DoMultiply();
+  Calc.Display = "1E3000";
+  Calc.DoEquals();
+  EXPECT_EQ("0", Calc.Display);
+  EXPECT_EQ(0.0L, Calc.Accumulator);
+  EXPECT_FALSE(std::signbit(Calc.Accumulator));
+  EXPECT_EQ(opNone, Calc.PendingOperation);
+}
+
+TEST_F(EngineTest, PercentOverflowRaisesAndChangesNothing)
+{
+  Calc.Display = "1E4000";
+  Calc.DoAdd();
+  Calc.Display = "1E4000";
+  Calc.NewEntry = false;
+  const TState Before = StateOf(Calc);
+  try {
+    Calc.DoPercent();
+    ADD_FAILURE() << "no overflow";
+  } catch (const EOverflow& E) {
+    EXPECT_EQ("Floating point overflow", E.Message());
+  }
+  ExpectSameState(Before, Calc);
+}
+
+TEST_F(EngineTest, UsesTheRegionalSeparator)
+{
+  SetDecimalSeparator(',');
+  Calc.Display = "1,5";
+  Calc.DoAdd();
+  Calc.Display = "2,25";
+  Calc.DoEquals();
+  EXPECT_EQ("3,75", Calc.Display);
+  EXPECT_EQ(3.75L, Calc.Accumulator);
+}
+
+} // namespace
