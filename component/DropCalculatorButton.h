@@ -1,0 +1,25 @@
+#pragma once
+// The drop button inside the right edge of a TQuidlet: a speed button that
+// focuses its control before it raises OnClick.
+
+#include "classlib/Buttons.h"
+#include "classlib/Controls.h"
+
+class TDropCalculatorButton : public TSpeedButton {
+  QUIDLET_OBJECT(TDropCalculatorButton, TSpeedButton)
+
+public:
+  explicit TDropCalculatorButton(TComponent* AOwner);
+
+  // The control that takes the focus when the button is clicked.
+  TWinControl* FocusControl() const { return FFocusControl; }
+  void SetFocusControl(TWinControl* Value);
+
+  void Click() override;
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+  TWinControl* FFocusControl = nullptr;
+};

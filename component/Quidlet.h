@@ -1,0 +1,100 @@
+#pragma once
+// TQuidlet: a one-line, right-aligned edit box for money amounts whose text is
+// the display of its own pocket calculator, with a drop button that opens a
+// keypad popup. This is the header a user of the control includes.
+
+#include "classlib/Buttons.h"
+#include "classlib/Classes.h"
+#include "classlib/Controls.h"
+#include "classlib/Forms.h"
+#include "classlib/Graphics.h"
+#include "classlib/Messages.h"
+#include "classlib/StdCtrls.h"
+
+#include "CalculatorEngine.h"
+#include "CalculatorLook.h"
+#include "DropCalculatorButton.h"
+
+#include <memory>
+
+class TTabForm;
+
+class TQuidlet : public TCustomEdit, public TCalculatorEngine {
+  QUIDLET_OBJECT(TQuidlet, TCustomEdit)
+
+public:
+  explicit TQuidlet(TComponent* AOwner);
+  ~TQuidlet() override;
+
+  // Published interface (registered in Quidlet.cpp in declaration order).
+  bool EditorEnabled() const { return FEditorEnabled; }
+  void SetEditorEnabled(bool Value);
+  // The owned objects themselves; the writers copy into them (Assign).
+  TCalculatorLook* CalculatorLook() const { return FCalculatorLook.get(); }
+  void SetCalculatorLook(const TCalculatorLook* Value);
+  TExtraButtons* ExtraButtons() const { return FExtraButtons.get(); }
+  void SetExtraButtons(const TExtraButtons* Value);
+  // The drop button's own glyph; writing copies the picture into it.
+  TBitmap* ButtonGlyph() const;
+  void SetButtonGlyph(const TBitmap* Value);
+
+  TNotifyEvent OnClickBtn;
+  TExtraButtonClickEvent OnExtraButtonClick;
+
+  // Nil before construction ends and after destruction begins.
+  TDropCalculatorButton* DropButton() const { return FDropButton; }
+  // The popup most recently opened; nil once it has been destroyed.
+  TTabForm* Popup() const { return FPopup; }
+  // Set when the popup lost activation over the drop-button strip.
+  bool SuppressReopen() const { return FSuppressReopen; }
+
+  // New virtual operations, in slot order.
+  virtual void DropButtonClick(TObject* Sender);
+  virtual void BeforeInput();
+
+  // Opening and closing the popup (QuidletPopup.cpp) and the keypad (Keypad.cpp).
+  void ShowCalculator();
+  void CalculatorDeactivate(TObject* Sender);
+  void BuildKeypad(TTabForm* Popup);
+
+  // Input from the popup (QuidletInput.cpp).
+  void CalculatorKeyPress(TObject* Sender, Char& Key);
+  void CalculatorKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+  void KeypadButtonClick(TObject* Sender);
+
+protected:
+  // The calculator's display is the control's text.
+  String DisplayText() const override;
+  void SetDisplayText(const String& Value) override;
+
+  void SetSuppressReopen(bool Value) { FSuppressReopen = Value; }
+
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void KeyPress(Char& Key) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  void WMSize(TMessage& Message) override;
+  void WMKeyDown(TMessage& Message) override;
+  void WMCut(TMessage& Message) override;
+  void WMPaste(TMessage& Message) override;
+  void CMEnter(TMessage& Message) override;
+
+  void UpdateEditRect();
+  int GetMinHeight();
+
+private:
+  // Popup and keyboard rules share these.
+  void ClearAll();
+  void DigitRule(Char Digit);
+  void PointRule();
+  void CloseRequest(TObject* Sender);
+  void ExtraButtonStep(TObject* Sender, int Index);
+
+  TDropCalculatorButton* FDropButton = nullptr;
+  bool FEditorEnabled = false;
+  TTabForm* FPopup = nullptr;
+  bool FSuppressReopen = false;
+  std::unique_ptr<TCalculatorLook> FCalculatorLook;
+  std::unique_ptr<TExtraButtons> FExtraButtons;
+};
