@@ -1,0 +1,181 @@
+#include "classlib/TypInfo.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+namespace {
+
+bool SameText(const String& A, const String& B)
+{
+  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
+           return std::tolower(static_cast<unsigned char>(X)) == std::tolower(static_cast<unsigned char>(Y));
+         });
+}
+
+struct TEventNames {
+  std::mutex Lock;
+  std::map<std::type_index, String> Names{
+      {typeid(TNotifyEvent), "TNotifyEvent"},
+      {typeid(TKeyEvent), "TKeyEvent"},
+      {typeid(TKeyPressEvent), "TKeyPressEvent"},
+      {typeid(TExtraButtonClickEvent), "TExtraButtonClickEvent"},
+  };
+};
+
+TEventNames& EventNames()
+{
+  static TEventNames* N = new TEventNames;
+  return *N;
+}
+
+} // namespace
+
+void quidlet_detail::RegistrationError(const String& Message)
+{
+  throw std::logic_error("published property registration: " + Message);
+}
+
+bool IntToIdent(int32_t Value, String& Ident, const TIdentMap& Map)
+{
+  for (const auto& E : Map)
+    if (E.Value == Value) {
+      Ident = E.Name;
+      return true;
+    }
+  return false;
+}
+
+bool IdentToInt(const String& Ident, int32_t& Value, const TIdentMap& Map)
+{
+  for (const auto& E : Map)
+    if (SameText(Ident, E.Name)) {
+      Value = E.Value;
+      return true;
+    }
+  return false;
+}
+
+bool TPropInfo::Writable() const
+{
+  switch (Kind) {
+  case tkInteger:
+  case tkBoolean:
+  case tkEnumeration:
+  case tkSet: return bool(SetOrd);
+  case tkString: return bool(SetStr);
+  case tkClass: return bool(SetObj);
+  case tkMethod: return bool(SetMethod);
+  case tkBinary: return bool(SetBin);
+  }
+  return false;
+}
+
+bool TClassInfo::InheritsFrom(TClass Other) const
+{
+  for (TClass C = this; C; C = C->Parent)
+    if (C == Other) return true;
+  return false;
+}
+
+const TPropInfo* TClassInfo::FindProp(const String& PropName) const
+{
+  for (const auto& P : Props)
+    if (SameText(P.Name, PropName)) return &P;
+  return nullptr;
+}
+
+const TFieldInfo* TClassInfo::FindField(const String& FieldName) const
+{
+  for (const auto& F : Fields)
+    if (SameText(F.Name, FieldName)) return &F;
+  return nullptr;
+}
+
+const TMethodInfo* TClassInfo::FindMethod(const String& MethodName) const
+{
+  for (const auto& M : Methods)
+    if (SameText(M.Name, MethodName)) return &M;
+  return nullptr;
+}
+
+void RegisterEventTypeName(std::type_index Type, const String& Name)
+{
+  auto& N = EventNames();
+  std::lock_guard<std::mutex> G(N.Lock);
+  N.Names[Type] = Name;
+}
+
+String EventTypeName(std::type_index Type)
+{
+  auto& N = EventNames();
+  std::lock_guard<std::mutex> G(N.Lock);
+  auto It = N.Names.find(Type);
+  return It == N.Names.end() ? String("another event type") : It->second;
+}
+
+const TPropInfo* GetPropInfo(const TObject* Instance, const String& Name)
+{
+  return Instance ? Instance->ClassInfo()->FindProp(Name) : nullptr;
+}
+
+String GetEnumName(const TEnumType& Type, int64_t Value)
+{
+  if (Value < 0 || Value >= static_cast<int64_t>(Type.Names.size())) return std::to_string(Value);
+  return Type.Names[static_cast<size_t>(Value)];
+}
+
+int GetEnumValue(const TEnumType& Type, const String& Name)
+{
+  for (size_t I = 0; I < Type.Names.size(); ++I)
+    if (SameText(Type.Names[I], Name)) return static_cast<int>(I);
+  return -1;
+}
+
+bool IsStoredProp(const TObject* Instance, const TPropInfo& Prop)
+{
+  return !Prop.Stored || Prop.Stored(Instance);
+}
+
+bool IsDefaultPropValue(const TObject* Instance, const TPropInfo& Prop)
+{
+  switch (Prop.Kind) {
+  case tkInteger:
+  case tkBoolean:
+  case tkEnumeration:
+  case tkSet: return Prop.Default && *Prop.Default == Prop.GetOrd(Instance);
+  case tkString: return Prop.GetStr(Instance).empty();
+  case tkMethod: return !Prop.MethodAssigned(Instance);
+  case tkClass: return Prop.GetObj(Instance) == nullptr;
+  case tkBinary: return false;
+  }
+  return false;
+}
+
+void SetMethodProp(TObject* Instance, const TPropInfo& Prop, TObject* Root, const String& MethodName)
+{
+  if (Prop.Kind != tkMethod || !Prop.SetMethod)
+    throw EReadError(FormatMessage("Property %s is not an event", {Prop.Name}));
+  auto* Persistent = dynamic_cast<TPersistent*>(Instance);
+  if (MethodName.empty()) {
+    Prop.SetMethod(Instance, std::any());
+    if (Persistent) Persistent->SetMethodName(Prop.Name, String());
+    return;
+  }
+  const TMethodInfo* Method = Root ? Root->ClassInfo()->FindMethod(MethodName) : nullptr;
+  if (!Method)
+    throw EReadError(FormatMessage("Method %s not found in %s",
+                                   {MethodName, Root ? Root->ClassName() : String("nil")}));
+  if (Method->Type != *Prop.EventType)
+    throw EReadError(FormatMessage("Method %s.%s does not match event %s of type %s",
+                                   {Root->ClassName(), Method->Name, Prop.Name, EventTypeName(*Prop.EventType)}));
+  Prop.SetMethod(Instance, Method->Bind(Root));
+  if (Persistent) Persistent->SetMethodName(Prop.Name, Method->Name);
+}
+
+String GetMethodPropName(const TObject* Instance, const TPropInfo& Prop)
+{
+  if (Prop.Kind != tkMethod || !Prop.MethodAssigned(Instance)) return {};
+  auto* Persistent = dynamic_cast<const TPersistent*>(Instance);
+  return Persistent ? Persistent->MethodName(Prop.Name) : String();
+}

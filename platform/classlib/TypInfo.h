@@ -1,0 +1,464 @@
+#pragma once
+// Published properties, events, fields and methods: a small registry per
+// class, inheriting its base's, in declaration order. The form reader and
+// writer work only through it.
+//
+// A class declares itself with QUIDLET_OBJECT(TFoo, TBase) in its body and
+// lists its published members in its .cpp:
+//
+//   QUIDLET_PUBLISHED(TFoo, B)
+//   {
+//     B.Integer("Size", &TFoo::Size, &TFoo::SetSize).Default(10);
+//     B.Color("Color", &TFoo::Color, &TFoo::SetColor).Stored(&TFoo::IsColorStored);
+//     B.Class("Font", &TFoo::Font, &TFoo::SetFont);       // nested: Font.Height
+//     B.Event("OnClick", &TFoo::OnClick);                  // a std::function member
+//     B.Publish("TabStop").Default(true);                  // re-publish a base's property
+//     B.Field("Label1", &TFoo::Label1);                    // component field set by the reader
+//     B.Method("Label1Click", &TFoo::Label1Click);         // bound to events by name
+//   }
+//
+// Getters and setters may be member functions or data members (also private
+// ones: the block is a member function of the class).
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "classlib/Classes.h"
+
+enum TTypeKind { tkInteger, tkBoolean, tkEnumeration, tkSet, tkString, tkClass, tkMethod, tkBinary };
+
+// Integer values with names (colours, charsets, cursors): written by name
+// where one exists, else as a number.
+struct TIdentMapEntry {
+  int32_t Value;
+  const char* Name;
+};
+using TIdentMap = std::vector<TIdentMapEntry>;
+using TIdentMapFunc = const TIdentMap& (*)();
+bool IntToIdent(int32_t Value, String& Ident, const TIdentMap& Map);
+bool IdentToInt(const String& Ident, int32_t& Value, const TIdentMap& Map);
+const TIdentMap& ColorIdentMap();   // Graphics.cpp
+const TIdentMap& CharsetIdentMap(); // Graphics.cpp
+
+using TBytes = std::vector<uint8_t>;
+
+struct TPropInfo {
+  String Name;
+  TTypeKind Kind = tkInteger;
+  const TEnumType* EnumType = nullptr; // tkEnumeration, tkSet
+  TIdentMapFunc Idents = nullptr;      // tkInteger with names
+  TClass (*PropClass)() = nullptr;     // tkClass
+  std::optional<std::type_index> EventType; // tkMethod
+
+  std::function<int64_t(const TObject*)> GetOrd; // integer, boolean, enumeration (ordinal), set (bits)
+  std::function<void(TObject*, int64_t)> SetOrd;
+  std::function<String(const TObject*)> GetStr;
+  std::function<void(TObject*, const String&)> SetStr;
+  std::function<TObject*(const TObject*)> GetObj;
+  std::function<void(TObject*, TObject*)> SetObj;
+  std::function<bool(const TObject*)> MethodAssigned;
+  std::function<void(TObject*, const std::any&)> SetMethod; // empty any clears
+  std::function<TBytes(const TObject*)> GetBin;
+  std::function<void(TObject*, const TBytes&)> SetBin;
+
+  std::optional<int64_t> Default;
+  std::function<bool(const TObject*)> Stored; // empty: always stored
+
+  bool Writable() const;
+};
+
+struct TFieldInfo {
+  String Name;
+  TClass (*FieldClass)() = nullptr;
+  std::function<TComponent*(const TObject*)> Get;
+  std::function<void(TObject*, TComponent*)> Set;
+};
+
+struct TMethodInfo {
+  String Name;
+  std::type_index Type;
+  std::function<std::any(TObject* Self)> Bind;
+};
+
+struct TClassInfo {
+  String Name;
+  TClass Parent = nullptr;
+  std::function<TComponent*(TComponent* Owner)> Create; // empty unless a concrete component class
+  std::vector<TPropInfo> Props;    // published, base's first in the base's order
+  std::vector<TPropInfo> Declared; // declared but not published (a descendant may Publish them)
+  std::vector<TFieldInfo> Fields;
+  std::vector<TMethodInfo> Methods;
+
+  bool InheritsFrom(TClass Other) const;
+  const TPropInfo* FindProp(const String& Name) const;
+  const TFieldInfo* FindField(const String& Name) const;
+  const TMethodInfo* FindMethod(const String& Name) const;
+};
+
+// Names of event types for messages ("TNotifyEvent"); the four of Classes.h
+// are known, others may be added.
+void RegisterEventTypeName(std::type_index Type, const String& Name);
+template <typename E>
+void RegisterEventType(const String& Name) { RegisterEventTypeName(typeid(E), Name); }
+String EventTypeName(std::type_index Type);
+
+// Generic access, as the reader and writer use it.
+const TPropInfo* GetPropInfo(const TObject* Instance, const String& Name);
+String GetEnumName(const TEnumType& Type, int64_t Value);
+int GetEnumValue(const TEnumType& Type, const String& Name); // -1 when no such name
+bool IsStoredProp(const TObject* Instance, const TPropInfo& Prop);
+bool IsDefaultPropValue(const TObject* Instance, const TPropInfo& Prop);
+// Binds the event Prop of Instance to Root's published method MethodName;
+// fails with EReadError when Root has no such method or its signature differs.
+// An empty MethodName clears the event.
+void SetMethodProp(TObject* Instance, const TPropInfo& Prop, TObject* Root, const String& MethodName);
+// The bound method's name, or "" (unassigned, or assigned by code).
+String GetMethodPropName(const TObject* Instance, const TPropInfo& Prop);
+
+namespace quidlet_detail {
+
+template <typename T>
+struct IsSet : std::false_type {};
+template <typename E>
+struct IsSet<TSet<E>> : std::true_type {
+  using Enum = E;
+};
+
+template <typename V>
+int64_t ToOrd(const V& Value)
+{
+  if constexpr (IsSet<V>::value)
+    return static_cast<int64_t>(Value.Bits());
+  else if constexpr (std::is_enum_v<V>)
+    return static_cast<int64_t>(Value);
+  else
+    return static_cast<int64_t>(Value);
+}
+
+template <typename V>
+V FromOrd(int64_t Value)
+{
+  if constexpr (IsSet<V>::value)
+    return V::FromBits(static_cast<uint32_t>(Value));
+  else if constexpr (std::is_same_v<V, bool>)
+    return Value != 0;
+  else
+    return static_cast<V>(Value);
+}
+
+template <typename C, typename G>
+using GetResult = std::remove_cvref_t<std::invoke_result_t<G, const C*>>;
+
+template <typename C, typename S, typename V>
+void Assign(S Setter, C* Self, V&& Value)
+{
+  if constexpr (std::is_member_object_pointer_v<S>)
+    Self->*Setter = std::forward<V>(Value);
+  else
+    std::invoke(Setter, Self, std::forward<V>(Value));
+}
+
+template <typename Sig>
+struct MethodTraits;
+template <typename R, typename K, typename... A>
+struct MethodTraits<R (K::*)(A...)> {
+  using Class = K;
+  using Function = std::function<R(A...)>;
+};
+
+[[noreturn]] void RegistrationError(const String& Message);
+
+} // namespace quidlet_detail
+
+template <typename C>
+class TClassBuilder {
+public:
+  explicit TClassBuilder(TClassInfo& Info) : FInfo(Info) {}
+
+  // Fluent settings of the entry just declared.
+  class TEntry {
+  public:
+    TEntry(TClassInfo& Info, String Name) : FInfo(Info), FName(std::move(Name)) {}
+    template <typename V>
+    TEntry& Default(const V& Value)
+    {
+      Prop().Default = quidlet_detail::ToOrd(Value);
+      return *this;
+    }
+    TEntry& NoDefault()
+    {
+      Prop().Default.reset();
+      return *this;
+    }
+    // A member function `bool IsXStored() const`, a callable taking const C*, or a constant.
+    template <typename P>
+    TEntry& Stored(P Pred)
+    {
+      if constexpr (std::is_same_v<P, bool>)
+        Prop().Stored = [Pred](const TObject*) { return Pred; };
+      else
+        Prop().Stored = [Pred](const TObject* O) { return bool(std::invoke(Pred, static_cast<const C*>(O))); };
+      return *this;
+    }
+    // Declared for descendants to publish, not published by this class.
+    TEntry& Unpublished()
+    {
+      for (size_t I = 0; I < FInfo.Props.size(); ++I)
+        if (FInfo.Props[I].Name == FName) {
+          FInfo.Declared.push_back(std::move(FInfo.Props[I]));
+          FInfo.Props.erase(FInfo.Props.begin() + static_cast<std::ptrdiff_t>(I));
+          break;
+        }
+      return *this;
+    }
+
+  private:
+    TPropInfo& Prop()
+    {
+      for (auto& P : FInfo.Props)
+        if (P.Name == FName) return P;
+      for (auto& P : FInfo.Declared)
+        if (P.Name == FName) return P;
+      quidlet_detail::RegistrationError("no property " + FName);
+    }
+    TClassInfo& FInfo;
+    String FName;
+  };
+
+  template <typename G, typename S>
+  TEntry Integer(const ::String& Name, G Getter, S Setter) { return Ordinal(Name, tkInteger, Getter, Setter); }
+  template <typename G, typename S>
+  TEntry Boolean(const ::String& Name, G Getter, S Setter) { return Ordinal(Name, tkBoolean, Getter, Setter); }
+  template <typename G, typename S>
+  TEntry Enum(const ::String& Name, G Getter, S Setter)
+  {
+    using V = quidlet_detail::GetResult<C, G>;
+    static_assert(std::is_enum_v<V>, "Enum needs a getter of an enumeration type");
+    TEntry E = Ordinal(Name, tkEnumeration, Getter, Setter);
+    Last().EnumType = &EnumTypeOf(static_cast<V*>(nullptr));
+    return E;
+  }
+  template <typename G, typename S>
+  TEntry Set(const ::String& Name, G Getter, S Setter)
+  {
+    using V = quidlet_detail::GetResult<C, G>;
+    static_assert(quidlet_detail::IsSet<V>::value, "Set needs a getter of a TSet type");
+    TEntry E = Ordinal(Name, tkSet, Getter, Setter);
+    Last().EnumType = &EnumTypeOf(static_cast<typename quidlet_detail::IsSet<V>::Enum*>(nullptr));
+    return E;
+  }
+  // An integer written by name where the map has one.
+  template <typename G, typename S>
+  TEntry IdentInteger(const ::String& Name, G Getter, S Setter, TIdentMapFunc Map)
+  {
+    TEntry E = Ordinal(Name, tkInteger, Getter, Setter);
+    Last().Idents = Map;
+    return E;
+  }
+  template <typename G, typename S>
+  TEntry Color(const ::String& Name, G Getter, S Setter) { return IdentInteger(Name, Getter, Setter, &ColorIdentMap); }
+
+  template <typename G, typename S>
+  TEntry String(const ::String& Name, G Getter, S Setter)
+  {
+    TPropInfo P;
+    P.Name = Name;
+    P.Kind = tkString;
+    P.GetStr = [Getter](const TObject* O) { return ::String(std::invoke(Getter, static_cast<const C*>(O))); };
+    if constexpr (!std::is_null_pointer_v<S>)
+      P.SetStr = [Setter](TObject* O, const ::String& V) { quidlet_detail::Assign(Setter, static_cast<C*>(O), V); };
+    return Add(std::move(P));
+  }
+
+  // An object-valued property. Persistent values are written and read as
+  // nested properties ("Font.Height"); component values as references by name.
+  // The setter may be nullptr (read-only).
+  template <typename G, typename S>
+  TEntry Class(const ::String& Name, G Getter, S Setter)
+  {
+    using Ptr = quidlet_detail::GetResult<C, G>;
+    static_assert(std::is_pointer_v<Ptr>, "Class needs a getter returning a pointer");
+    using T = std::remove_cv_t<std::remove_pointer_t<Ptr>>;
+    TPropInfo P;
+    P.Name = Name;
+    P.Kind = tkClass;
+    P.PropClass = &T::StaticClassInfo;
+    P.GetObj = [Getter](const TObject* O) -> TObject* {
+      return const_cast<T*>(std::invoke(Getter, static_cast<const C*>(O)));
+    };
+    if constexpr (!std::is_null_pointer_v<S>)
+      P.SetObj = [Setter](TObject* O, TObject* V) {
+        T* Value = V ? dynamic_cast<T*>(V) : nullptr;
+        if (V && !Value)
+          throw EConvertError(FormatMessage("Cannot assign a %s to a %s", {V->ClassName(), T::StaticClassInfo()->Name}));
+        quidlet_detail::Assign(Setter, static_cast<C*>(O), Value);
+      };
+    return Add(std::move(P));
+  }
+
+  // An event held in a public std::function member.
+  template <typename K, typename F>
+  TEntry Event(const ::String& Name, std::function<F> K::*Member)
+  {
+    static_assert(std::is_base_of_v<K, C>, "Event must be a member of the class or a base");
+    return Event(Name, Member, Member);
+  }
+  // An event behind a getter (returning the std::function) and a setter.
+  template <typename G, typename S>
+  TEntry Event(const ::String& Name, G Getter, S Setter)
+  {
+    using E = quidlet_detail::GetResult<C, G>;
+    TPropInfo P;
+    P.Name = Name;
+    P.Kind = tkMethod;
+    P.EventType = std::type_index(typeid(E));
+    P.MethodAssigned = [Getter](const TObject* O) { return bool(std::invoke(Getter, static_cast<const C*>(O))); };
+    P.SetMethod = [Setter, Name](TObject* O, const std::any& V) {
+      if (!V.has_value()) {
+        quidlet_detail::Assign(Setter, static_cast<C*>(O), E());
+        return;
+      }
+      const E* F = std::any_cast<E>(&V);
+      if (!F) throw EReadError("Invalid method for event " + Name);
+      quidlet_detail::Assign(Setter, static_cast<C*>(O), *F);
+    };
+    return Add(std::move(P));
+  }
+
+  // Binary data ("defined property"): the getter gives the bytes to write, the
+  // setter takes the bytes read. Set .Stored(...) for when there is data.
+  template <typename G, typename S>
+  TEntry Binary(const ::String& Name, G Getter, S Setter)
+  {
+    TPropInfo P;
+    P.Name = Name;
+    P.Kind = tkBinary;
+    P.GetBin = [Getter](const TObject* O) { return TBytes(std::invoke(Getter, static_cast<const C*>(O))); };
+    P.SetBin = [Setter](TObject* O, const TBytes& V) { std::invoke(Setter, static_cast<C*>(O), V); };
+    return Add(std::move(P));
+  }
+
+  // Publishes a property that a base class declared (published or not); a
+  // property the base already publishes keeps its place.
+  TEntry Publish(const ::String& Name)
+  {
+    for (auto& P : FInfo.Props)
+      if (P.Name == Name) return TEntry(FInfo, Name);
+    for (size_t I = 0; I < FInfo.Declared.size(); ++I)
+      if (FInfo.Declared[I].Name == Name) {
+        FInfo.Props.push_back(std::move(FInfo.Declared[I]));
+        FInfo.Declared.erase(FInfo.Declared.begin() + static_cast<std::ptrdiff_t>(I));
+        return TEntry(FInfo, Name);
+      }
+    quidlet_detail::RegistrationError(FInfo.Name + " publishes " + Name + ", which no base class declares");
+  }
+
+  // A published component field: the reader stores the component of that name there.
+  template <typename K, typename T>
+  void Field(const ::String& Name, T* K::*Member)
+  {
+    static_assert(std::is_base_of_v<K, C>, "Field must be a member of the class or a base");
+    TFieldInfo F;
+    F.Name = Name;
+    F.FieldClass = &T::StaticClassInfo;
+    F.Get = [Member](const TObject* O) -> TComponent* { return static_cast<const C*>(O)->*Member; };
+    F.Set = [Member](TObject* O, TComponent* V) { static_cast<C*>(O)->*Member = dynamic_cast<T*>(V); };
+    FInfo.Fields.push_back(std::move(F));
+  }
+
+  // A published method: events are bound to it by name when its parameter
+  // list matches the event's type exactly.
+  template <typename M>
+  void Method(const ::String& Name, M Member)
+  {
+    using Traits = quidlet_detail::MethodTraits<M>;
+    using K = typename Traits::Class;
+    using F = typename Traits::Function;
+    static_assert(std::is_base_of_v<K, C>, "Method must be a member of the class or a base");
+    TMethodInfo Info{Name, std::type_index(typeid(F)), [Member](TObject* Self) -> std::any {
+                       K* Target = static_cast<C*>(Self);
+                       return F(std::bind_front(Member, Target));
+                     }};
+    FInfo.Methods.push_back(std::move(Info));
+  }
+
+private:
+  template <typename G, typename S>
+  TEntry Ordinal(const ::String& Name, TTypeKind Kind, G Getter, S Setter)
+  {
+    using V = quidlet_detail::GetResult<C, G>;
+    TPropInfo P;
+    P.Name = Name;
+    P.Kind = Kind;
+    P.GetOrd = [Getter](const TObject* O) { return quidlet_detail::ToOrd(std::invoke(Getter, static_cast<const C*>(O))); };
+    if constexpr (!std::is_null_pointer_v<S>)
+      P.SetOrd = [Setter](TObject* O, int64_t Value) {
+        quidlet_detail::Assign(Setter, static_cast<C*>(O), quidlet_detail::FromOrd<V>(Value));
+      };
+    return Add(std::move(P));
+  }
+
+  // A property of the same name as a published one of the base replaces it
+  // in place; one the base only declared moves to the end.
+  TEntry Add(TPropInfo P)
+  {
+    ::String Name = P.Name;
+    for (auto& Old : FInfo.Props)
+      if (Old.Name == Name) {
+        Old = std::move(P);
+        return TEntry(FInfo, Name);
+      }
+    for (size_t I = 0; I < FInfo.Declared.size(); ++I)
+      if (FInfo.Declared[I].Name == Name) {
+        FInfo.Declared.erase(FInfo.Declared.begin() + static_cast<std::ptrdiff_t>(I));
+        break;
+      }
+    FInfo.Props.push_back(std::move(P));
+    return TEntry(FInfo, Name);
+  }
+  TPropInfo& Last() { return FInfo.Props.back(); }
+
+  TClassInfo& FInfo;
+};
+
+namespace quidlet_detail {
+
+template <typename C>
+TClass BuildClassInfo(const char* Name)
+{
+  auto* Info = new TClassInfo; // lives for the program's life, reachable from the registry
+  Info->Name = Name;
+  TClass Parent = C::inherited::StaticClassInfo();
+  Info->Parent = Parent;
+  Info->Props = Parent->Props;
+  Info->Declared = Parent->Declared;
+  Info->Fields = Parent->Fields;
+  Info->Methods = Parent->Methods;
+  if constexpr (std::is_base_of_v<TComponent, C> && !std::is_abstract_v<C> &&
+                std::is_constructible_v<C, TComponent*>)
+    Info->Create = [](TComponent* Owner) -> TComponent* { return new C(Owner); };
+  TClassBuilder<C> Builder(*Info);
+  C::DeclarePublished(Builder);
+  return Info;
+}
+
+} // namespace quidlet_detail
+
+// Defines the class information of Class (declared with QUIDLET_OBJECT),
+// registers the class by name, and opens the body of its published list.
+#define QUIDLET_PUBLISHED(Class, B)                                            \
+  TClass Class::StaticClassInfo()                                              \
+  {                                                                            \
+    static const TClass Info = quidlet_detail::BuildClassInfo<Class>(#Class);  \
+    return Info;                                                               \
+  }                                                                            \
+  [[maybe_unused]] static const bool QuidletRegistered_##Class = (RegisterClassInfo(Class::StaticClassInfo()), true); \
+  void Class::DeclarePublished([[maybe_unused]] TClassBuilder<Class>& B)

@@ -1,0 +1,19 @@
+#pragma once
+// Private bridge from the library's graphics objects to Qt (classlib only).
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+
+#include "classlib/Graphics.h"
+
+struct TBitmap::TImpl {
+  std::vector<uint8_t> File; // the bitmap file as loaded, or empty
+  QImage Image;
+};
+
+// System colours come from the application's palette (clWindow -> Base, ...).
+QColor ToQColor(TColor Color);
+// Negative heights are pixel sizes; families the machine lacks are matched by Qt.
+QFont ToQFont(const TFont& Font);
+const QImage& BitmapImage(const TBitmap& Bitmap);
