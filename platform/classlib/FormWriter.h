@@ -1,0 +1,12 @@
+#pragma once
+// Writing components as form streams ("TPF0").
+
+#include <cstdint>
+#include <vector>
+
+#include "classlib/Classes.h"
+
+// Root and, through GetChildren, its children: each published property that
+// its stored-condition allows and that differs from its default (or has
+// none); nested objects as dotted names, events by the bound method's name.
+std::vector<uint8_t> WriteComponentToStream(TComponent* Root);
