@@ -1,0 +1,486 @@
+// Text form of a form stream to the binary stream.
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "classlib/FormStream.h"
+#include "classlib/FormText.h"
+
+namespace {
+
+enum TTokenKind { tkEof, tkIdent, tkInt, tkFloat, tkStr, tkSymbol };
+
+struct TToken {
+  TTokenKind Kind = tkEof;
+  String Text;    // identifier, symbol, or the number's text
+  String Value;   // a string's value (UTF-8)
+  int64_t Int = 0;
+  char Suffix = 0; // floating-point suffix
+  int Line = 1, Column = 1;
+};
+
+bool IsIdentStart(char C) { return std::isalpha(static_cast<unsigned char>(C)) || C == '_'; }
+bool IsIdentChar(char C) { return std::isalnum(static_cast<unsigned char>(C)) || C == '_'; }
+
+void AppendUtf8(String& S, uint32_t C)
+{
+  if (C < 0x80) {
+    S += static_cast<char>(C);
+  } else if (C < 0x800) {
+    S += static_cast<char>(0xC0 | (C >> 6));
+    S += static_cast<char>(0x80 | (C & 0x3F));
+  } else if (C < 0x10000) {
+    S += static_cast<char>(0xE0 | (C >> 12));
+    S += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+    S += static_cast<char>(0x80 | (C & 0x3F));
+  } else {
+    S += static_cast<char>(0xF0 | (C >> 18));
+    S += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
+    S += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+    S += static_cast<char>(0x80 | (C & 0x3F));
+  }
+}
+
+class TLexer {
+public:
+  explicit TLexer(const String& Text) : FText(Text) {}
+
+  const TToken& Token() const { return FToken; }
+
+  [[noreturn]] void Error(const String& Message, int Line, int Column) const
+  {
+    throw EParserError(Message + " at line " + std::to_string(Line) + ", column " + std::to_string(Column));
+  }
+  [[noreturn]] void Error(const String& Message) const { Error(Message, FToken.Line, FToken.Column); }
+
+  String Describe() const
+  {
+    switch (FToken.Kind) {
+    case tkEof: return "end of text";
+    case tkStr: return "a string";
+    default: return "'" + FToken.Text + "'";
+    }
+  }
+
+  // Raw characters, for the insides of {...}.
+  char PeekChar() const { return FPos < FText.size() ? FText[FPos] : '\0'; }
+  bool AtEnd() const { return FPos >= FText.size(); }
+  char GetChar()
+  {
+    char C = FText[FPos++];
+    if (C == '\n') {
+      ++FLine;
+      FCol = 1;
+    } else {
+      ++FCol;
+    }
+    return C;
+  }
+  int Line() const { return FLine; }
+  int Column() const { return FCol; }
+
+  void Next()
+  {
+    SkipBlanks();
+    FToken = TToken();
+    FToken.Line = FLine;
+    FToken.Column = FCol;
+    if (AtEnd()) return;
+    char C = PeekChar();
+    if (IsIdentStart(C)) {
+      FToken.Kind = tkIdent;
+      while (!AtEnd() && (IsIdentChar(PeekChar()) ||
+                          (PeekChar() == '.' && FPos + 1 < FText.size() && IsIdentStart(FText[FPos + 1]))))
+        FToken.Text += GetChar();
+    } else if (std::isdigit(static_cast<unsigned char>(C)) || C == '$') {
+      Number();
+    } else if (C == '\'' || C == '#') {
+      FToken.Kind = tkStr;
+      StringParts();
+    } else {
+      FToken.Kind = tkSymbol;
+      FToken.Text = String(1, GetChar());
+    }
+  }
+
+private:
+  void SkipBlanks()
+  {
+    while (!AtEnd() && (PeekChar() == ' ' || PeekChar() == '\t' || PeekChar() == '\r' || PeekChar() == '\n')) GetChar();
+  }
+
+  void Number()
+  {
+    int Line = FLine, Col = FCol;
+    if (PeekChar() == '$') {
+      GetChar();
+      String Digits;
+      while (!AtEnd() && std::isxdigit(static_cast<unsigned char>(PeekChar()))) Digits += GetChar();
+      if (Digits.empty() || Digits.size() > 16) Error("Invalid hexadecimal number", Line, Col);
+      uint64_t V = std::strtoull(Digits.c_str(), nullptr, 16);
+      FToken.Kind = tkInt;
+      FToken.Text = "$" + Digits;
+      // Up to eight digits are a 32-bit value, as colours are written.
+      FToken.Int = Digits.size() <= 8 ? static_cast<int32_t>(static_cast<uint32_t>(V)) : static_cast<int64_t>(V);
+      return;
+    }
+    String S;
+    bool IsFloat = false;
+    while (!AtEnd() && std::isdigit(static_cast<unsigned char>(PeekChar()))) S += GetChar();
+    if (PeekChar() == '.' && FPos + 1 < FText.size() && std::isdigit(static_cast<unsigned char>(FText[FPos + 1]))) {
+      IsFloat = true;
+      S += GetChar();
+      while (!AtEnd() && std::isdigit(static_cast<unsigned char>(PeekChar()))) S += GetChar();
+    }
+    if (PeekChar() == 'e' || PeekChar() == 'E') {
+      size_t Save = FPos;
+      int SaveCol = FCol;
+      String E(1, GetChar());
+      if (PeekChar() == '+' || PeekChar() == '-') E += GetChar();
+      if (std::isdigit(static_cast<unsigned char>(PeekChar()))) {
+        while (!AtEnd() && std::isdigit(static_cast<unsigned char>(PeekChar()))) E += GetChar();
+        S += E;
+        IsFloat = true;
+      } else {
+        FPos = Save;
+        FCol = SaveCol;
+      }
+    }
+    FToken.Text = S;
+    if (IsFloat) {
+      FToken.Kind = tkFloat;
+      char Suf = static_cast<char>(std::tolower(static_cast<unsigned char>(PeekChar())));
+      if (Suf == 's' || Suf == 'c' || Suf == 'd' || Suf == 'r') {
+        GetChar();
+        FToken.Suffix = Suf;
+      }
+    } else {
+      FToken.Kind = tkInt;
+      errno = 0;
+      unsigned long long V = std::strtoull(S.c_str(), nullptr, 10);
+      if (errno == ERANGE || V > static_cast<unsigned long long>(INT64_MAX)) Error("Integer " + S + " is too large", Line, Col);
+      FToken.Int = static_cast<int64_t>(V);
+    }
+    if (IsIdentChar(PeekChar())) Error("Invalid number " + S + PeekChar(), Line, Col);
+  }
+
+  // 'abc'#13'def' and so on, adjacent parts forming one string.
+  void StringParts()
+  {
+    for (;;) {
+      char C = PeekChar();
+      if (C == '\'') {
+        int Line = FLine, Col = FCol;
+        GetChar();
+        for (;;) {
+          if (AtEnd() || PeekChar() == '\n' || PeekChar() == '\r') Error("Unterminated string", Line, Col);
+          char D = GetChar();
+          if (D == '\'') {
+            if (PeekChar() == '\'') {
+              GetChar();
+              FToken.Value += '\'';
+              continue;
+            }
+            break;
+          }
+          FToken.Value += D;
+        }
+      } else if (C == '#') {
+        int Line = FLine, Col = FCol;
+        GetChar();
+        String Digits;
+        int Base = 10;
+        if (PeekChar() == '$') {
+          GetChar();
+          Base = 16;
+          while (!AtEnd() && std::isxdigit(static_cast<unsigned char>(PeekChar()))) Digits += GetChar();
+        } else {
+          while (!AtEnd() && std::isdigit(static_cast<unsigned char>(PeekChar()))) Digits += GetChar();
+        }
+        if (Digits.empty() || Digits.size() > 7) Error("Invalid character code", Line, Col);
+        unsigned long Code = std::strtoul(Digits.c_str(), nullptr, Base);
+        if (Code > 0x10FFFF || (Code >= 0xD800 && Code < 0xE000)) Error("Invalid character code " + Digits, Line, Col);
+        AppendUtf8(FToken.Value, static_cast<uint32_t>(Code));
+      } else {
+        return;
+      }
+    }
+  }
+
+  const String& FText;
+  size_t FPos = 0;
+  int FLine = 1, FCol = 1;
+  TToken FToken;
+};
+
+class TTextParser {
+public:
+  explicit TTextParser(const String& Text) : FLex(Text), FWriter(FOut) {}
+
+  std::vector<uint8_t> Parse()
+  {
+    FWriter.Raw(FilerSignature, 4);
+    FLex.Next();
+    ParseObject(0);
+    if (FLex.Token().Kind != tkEof) FLex.Error("Expected end of text, found " + FLex.Describe());
+    return std::move(FOut);
+  }
+
+private:
+  bool IsWord(const char* W) const
+  {
+    return FLex.Token().Kind == tkIdent && strcasecmp(FLex.Token().Text.c_str(), W) == 0;
+  }
+  bool IsSymbol(char C) const { return FLex.Token().Kind == tkSymbol && FLex.Token().Text[0] == C; }
+  void Expect(char C)
+  {
+    if (!IsSymbol(C)) FLex.Error(String("Expected '") + C + "', found " + FLex.Describe());
+    FLex.Next();
+  }
+  String ExpectIdent(const char* What)
+  {
+    if (FLex.Token().Kind != tkIdent) FLex.Error(String("Expected ") + What + ", found " + FLex.Describe());
+    String S = FLex.Token().Text;
+    if (S.size() > 255) FLex.Error(String(What) + " is longer than 255 characters");
+    FLex.Next();
+    return S;
+  }
+
+  void ParseObject(int Depth)
+  {
+    if (Depth > MaxStreamDepth) FLex.Error("Objects nested too deeply");
+    uint8_t Flags = 0;
+    if (IsWord("inherited"))
+      Flags = ffInherited;
+    else if (IsWord("inline"))
+      Flags = ffInline;
+    else if (!IsWord("object"))
+      FLex.Error("Expected 'object', found " + FLex.Describe());
+    FLex.Next();
+    String First = ExpectIdent("an object name or class name");
+    String Name, ClassName = First;
+    if (IsSymbol(':')) {
+      FLex.Next();
+      Name = First;
+      ClassName = ExpectIdent("a class name");
+    }
+    bool HasPos = false;
+    int64_t Pos = 0;
+    if (IsSymbol('[')) {
+      FLex.Next();
+      Pos = ExpectInt();
+      Expect(']');
+      HasPos = true;
+      Flags |= ffChildPos;
+    }
+    if (Flags) {
+      FWriter.Byte(0xF0 | Flags);
+      if (HasPos) FWriter.Integer(Pos);
+    }
+    FWriter.ShortString(ClassName);
+    FWriter.ShortString(Name);
+    ParseProperties();
+    FWriter.Byte(0);
+    while (!IsWord("end")) ParseObject(Depth + 1);
+    FLex.Next();
+    FWriter.Byte(0);
+  }
+
+  // Properties until 'end' or a child object.
+  void ParseProperties(int Depth = 0)
+  {
+    while (FLex.Token().Kind == tkIdent && !IsWord("end") && !IsWord("object") && !IsWord("inherited") &&
+           !IsWord("inline")) {
+      FWriter.ShortString(ExpectIdent("a property name"));
+      Expect('=');
+      ParseValue(Depth);
+    }
+    if (FLex.Token().Kind != tkIdent) FLex.Error("Expected a property name, 'object' or 'end', found " + FLex.Describe());
+  }
+
+  int64_t ExpectInt()
+  {
+    bool Neg = false;
+    if (IsSymbol('-') || IsSymbol('+')) {
+      Neg = IsSymbol('-');
+      FLex.Next();
+    }
+    if (FLex.Token().Kind != tkInt) FLex.Error("Expected an integer, found " + FLex.Describe());
+    int64_t V = FLex.Token().Int;
+    FLex.Next();
+    return Neg ? -V : V;
+  }
+
+  void ParseValue(int Depth)
+  {
+    if (Depth > MaxStreamDepth) FLex.Error("Values nested too deeply");
+    const TToken& T = FLex.Token();
+    if (IsSymbol('-') || IsSymbol('+')) {
+      bool Neg = IsSymbol('-');
+      FLex.Next();
+      if (FLex.Token().Kind == tkInt) {
+        FWriter.Integer(Neg ? -FLex.Token().Int : FLex.Token().Int);
+        FLex.Next();
+      } else if (FLex.Token().Kind == tkFloat) {
+        WriteFloat(Neg);
+      } else {
+        FLex.Error("Expected a number, found " + FLex.Describe());
+      }
+      return;
+    }
+    switch (T.Kind) {
+    case tkInt:
+      FWriter.Integer(T.Int);
+      FLex.Next();
+      return;
+    case tkFloat: WriteFloat(false); return;
+    case tkStr: {
+      String S = T.Value;
+      FLex.Next();
+      while (IsSymbol('+')) { // 'abc' + 'def' across lines
+        FLex.Next();
+        if (FLex.Token().Kind != tkStr) FLex.Error("Expected a string after '+', found " + FLex.Describe());
+        S += FLex.Token().Value;
+        FLex.Next();
+      }
+      FWriter.StringValue(S);
+      return;
+    }
+    case tkIdent:
+      if (IsWord("False"))
+        FWriter.Value(vaFalse);
+      else if (IsWord("True"))
+        FWriter.Value(vaTrue);
+      else if (IsWord("nil"))
+        FWriter.Value(vaNil);
+      else {
+        FWriter.Ident(ExpectIdent("an identifier"));
+        return;
+      }
+      FLex.Next();
+      return;
+    case tkSymbol: break;
+    case tkEof: FLex.Error("Expected a value, found end of text");
+    }
+    if (IsSymbol('[')) {
+      FLex.Next();
+      FWriter.Value(vaSet);
+      if (!IsSymbol(']')) {
+        for (;;) {
+          String E = ExpectIdent("a set element");
+          FWriter.ShortString(E);
+          if (IsSymbol(']')) break;
+          Expect(',');
+        }
+      }
+      FLex.Next();
+      FWriter.Byte(0);
+    } else if (IsSymbol('(')) {
+      FLex.Next();
+      FWriter.Value(vaList);
+      while (!IsSymbol(')')) ParseValue(Depth + 1);
+      FLex.Next();
+      FWriter.Byte(0);
+    } else if (IsSymbol('{')) {
+      ParseBinary();
+    } else if (IsSymbol('<')) {
+      FLex.Next();
+      FWriter.Value(vaCollection);
+      while (!IsSymbol('>')) {
+        if (!IsWord("item")) FLex.Error("Expected 'item' or '>', found " + FLex.Describe());
+        FLex.Next();
+        if (IsSymbol('[')) {
+          FLex.Next();
+          FWriter.Integer(ExpectInt());
+          Expect(']');
+        }
+        FWriter.Value(vaList);
+        ParseProperties(Depth + 1);
+        if (!IsWord("end")) FLex.Error("Expected 'end', found " + FLex.Describe());
+        FLex.Next();
+        FWriter.Byte(0);
+      }
+      FLex.Next();
+      FWriter.Byte(0);
+    } else {
+      FLex.Error("Expected a value, found " + FLex.Describe());
+    }
+  }
+
+  // The token is '{'; the hex digits follow as raw text up to '}'.
+  void ParseBinary()
+  {
+    std::vector<uint8_t> Bytes;
+    int Line = FLex.Token().Line, Col = FLex.Token().Column;
+    int Nibble = -1;
+    for (;;) {
+      if (FLex.AtEnd()) FLex.Error("Unterminated binary data", Line, Col);
+      int L = FLex.Line(), C = FLex.Column();
+      char Ch = FLex.GetChar();
+      if (Ch == '}') break;
+      if (Ch == ' ' || Ch == '\t' || Ch == '\r' || Ch == '\n') continue;
+      if (!std::isxdigit(static_cast<unsigned char>(Ch))) FLex.Error(String("Invalid character '") + Ch + "' in binary data", L, C);
+      int V = std::isdigit(static_cast<unsigned char>(Ch)) ? Ch - '0' : std::tolower(static_cast<unsigned char>(Ch)) - 'a' + 10;
+      if (Nibble < 0) {
+        Nibble = V;
+      } else {
+        Bytes.push_back(static_cast<uint8_t>(Nibble * 16 + V));
+        Nibble = -1;
+      }
+    }
+    if (Nibble >= 0) FLex.Error("Odd number of hexadecimal digits in binary data", Line, Col);
+    FWriter.Binary(Bytes.data(), Bytes.size());
+    FLex.Next();
+  }
+
+  void WriteFloat(bool Neg)
+  {
+    const TToken& T = FLex.Token();
+    String Text = (Neg ? "-" : "") + T.Text;
+    long double V = std::strtold(Text.c_str(), nullptr);
+    if (!std::isfinite(V)) FLex.Error("Number " + Text + " is out of range");
+    switch (T.Suffix) {
+    case 's': {
+      float F = static_cast<float>(V);
+      if (!std::isfinite(F)) FLex.Error("Number " + Text + " is out of range for Single");
+      FWriter.Value(vaSingle);
+      FWriter.Raw(&F, 4);
+      break;
+    }
+    case 'c': {
+      long double Scaled = V * 10000.0L;
+      if (!(std::fabs(Scaled) < 9.2e18L)) FLex.Error("Number " + Text + " is out of range for Currency");
+      FWriter.Value(vaCurrency);
+      FWriter.Int(std::llroundl(Scaled), 8);
+      break;
+    }
+    case 'd':
+    case 'r': {
+      double D = std::strtod(Text.c_str(), nullptr);
+      if (!std::isfinite(D)) FLex.Error("Number " + Text + " is out of range for Double");
+      FWriter.Value(T.Suffix == 'd' ? vaDate : vaDouble);
+      FWriter.Raw(&D, 8);
+      break;
+    }
+    default: {
+      uint8_t Bytes[16] = {};
+      std::memcpy(Bytes, &V, sizeof V < 16 ? sizeof V : 16);
+      FWriter.Value(vaExtended);
+      FWriter.Raw(Bytes, 10);
+    }
+    }
+    FLex.Next();
+  }
+
+  TLexer FLex;
+  std::vector<uint8_t> FOut;
+  TValueWriter FWriter;
+};
+
+} // namespace
+
+std::vector<uint8_t> ObjectTextToBinary(const String& Text) { return TTextParser(Text).Parse(); }
