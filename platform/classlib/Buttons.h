@@ -1,0 +1,70 @@
+#pragma once
+// The speed button: a no-focus button that shows a glyph and a caption, flat
+// (its parent's painting shows through, with an edge under the mouse) or
+// raised. A click is a press and release of the left button over it.
+
+#include <memory>
+
+#include "classlib/Controls.h"
+
+enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
+QUIDLET_ENUM_NAMES(TButtonState, "bsUp", "bsDisabled", "bsDown", "bsExclusive")
+
+class SpeedButtonPeer;
+
+class TSpeedButton : public TGraphicControl {
+  QUIDLET_OBJECT(TSpeedButton, TGraphicControl)
+
+public:
+  explicit TSpeedButton(TComponent* AOwner);
+  ~TSpeedButton() override;
+
+  bool Flat() const { return FFlat; }
+  void SetFlat(bool Value);
+  // The button's own picture; SetGlyph copies Value into it (nil empties it).
+  // Changing the picture in place (loading data into it) is seen too.
+  TBitmap* Glyph() const { return FGlyph.get(); }
+  void SetGlyph(const TBitmap* Value);
+  // Pixels from the left edge to the glyph; -1 centres glyph and caption together.
+  int Margin() const { return FMargin; }
+  void SetMargin(int Value);
+  // Pixels from the glyph's right edge to the caption; negative values move
+  // the caption back over the glyph.
+  int Spacing() const { return FSpacing; }
+  void SetSpacing(int Value);
+
+  // bsDown while the left button is held over the button.
+  TButtonState State() const { return FState; }
+  // The mouse is over the button (a flat button shows its edge).
+  bool MouseInControl() const { return FMouseInControl; }
+
+  // Raises OnClick with the button as Sender.
+  void Click() override;
+
+protected:
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void CMMouseEnter(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
+  void CMEnabledChanged(TMessage& Message) override;
+  void CMFontChanged(TMessage& Message) override;
+  void CMTextChanged(TMessage& Message) override;
+
+  ControlPeer* CreatePeer(const TCreateParams& Params) override;
+
+private:
+  friend class SpeedButtonPeer;
+
+  SpeedButtonPeer* ButtonPeer() const;
+  void GlyphChanged();
+  void SetState(TButtonState Value);
+
+  std::unique_ptr<TBitmap> FGlyph;
+  bool FFlat = false;
+  int FMargin = -1;
+  int FSpacing = 4;
+  TButtonState FState = bsUp;
+  bool FDragging = false;
+  bool FMouseInControl = false;
+};
