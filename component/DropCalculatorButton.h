@@ -16,8 +16,6 @@ public:
   void SetFocusControl(TWinControl* Value);
 
   void Click() override;
-
-protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:

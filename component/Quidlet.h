@@ -10,6 +10,7 @@
 #include "classlib/Graphics.h"
 #include "classlib/Messages.h"
 #include "classlib/StdCtrls.h"
+#include "classlib/TypInfo.h"
 
 #include "CalculatorEngine.h"
 #include "CalculatorLook.h"
@@ -62,6 +63,9 @@ public:
   void CalculatorKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
   void KeypadButtonClick(TObject* Sender);
 
+  // Forgets the drop button and the popup when they are destroyed.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
 protected:
   // The calculator's display is the control's text.
   String DisplayText() const override;
@@ -72,7 +76,6 @@ protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void KeyPress(Char& Key) override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   void WMSize(TMessage& Message) override;
   void WMKeyDown(TMessage& Message) override;

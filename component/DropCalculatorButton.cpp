@@ -1,0 +1,41 @@
+#include "DropCalculatorButton.h"
+
+#include "winapi/Windows.h"
+
+TDropCalculatorButton::TDropCalculatorButton(TComponent* AOwner) : TSpeedButton(AOwner)
+{
+  SetCursor(crArrow);
+}
+
+void TDropCalculatorButton::SetFocusControl(TWinControl* Value)
+{
+  if (Value == FFocusControl)
+    return;
+  if (FFocusControl)
+    FFocusControl->RemoveFreeNotification(this);
+  FFocusControl = Value;
+  // A control that goes away must not leave the button pointing at it.
+  if (FFocusControl)
+    FFocusControl->FreeNotification(this);
+}
+
+void TDropCalculatorButton::Notification(TComponent* AComponent, TOperation Operation)
+{
+  inherited::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FFocusControl)
+    FFocusControl = nullptr;
+}
+
+void TDropCalculatorButton::Click()
+{
+  // Focus the box first, so the popup opens from a focused box; a box that
+  // already has the focus is not focused again.
+  if (FFocusControl && FFocusControl->CanFocus() && FFocusControl->Handle() != GetFocus())
+    FFocusControl->SetFocus();
+  inherited::Click();
+}
+
+QUIDLET_PUBLISHED(TDropCalculatorButton, B)
+{
+  B.Class("FocusControl", &TDropCalculatorButton::FocusControl, &TDropCalculatorButton::SetFocusControl);
+}

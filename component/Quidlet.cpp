@@ -1,0 +1,222 @@
+// The edit box around the calculator: construction, the drop button's
+// placement, the formatting rectangle, minimum height, focus entry and the
+// cut/paste gate. The key rules live in QuidletInput.cpp.
+
+#include "Quidlet.h"
+
+#include "TabForm.h"
+#include "winapi/Windows.h"
+
+#include <algorithm>
+
+TQuidlet::TQuidlet(TComponent* AOwner) : TCustomEdit(AOwner)
+{
+  FDropButton = new TDropCalculatorButton(this);
+  FDropButton->SetWidth(15);
+  FDropButton->SetHeight(17);
+  FDropButton->SetVisible(true);
+  FDropButton->SetParent(this);
+  FDropButton->SetFocusControl(this);
+  // Through the virtual operation, so a descendant's override gets the clicks.
+  FDropButton->OnClick = [this](TObject* Sender) { DropButtonClick(Sender); };
+  FDropButton->SetMargin(0);
+  FDropButton->SetSpacing(0);
+  SetText("0");
+  // Naming the component must never change the display.
+  SetControlStyle(ControlStyle() - csSetCaption);
+  // Stored directly: the writer would touch ReadOnly.
+  FEditorEnabled = true;
+  SetEnabled(true);
+  FCalculatorLook = std::make_unique<TCalculatorLook>();
+  FExtraButtons = std::make_unique<TExtraButtons>();
+}
+
+TQuidlet::~TQuidlet()
+{
+  delete FDropButton; // Notification clears the field
+  FDropButton = nullptr;
+  FCalculatorLook.reset();
+  FExtraButtons.reset();
+  // Popups still open are freed by the inherited destruction; by then this
+  // object is gone, so their handlers must no longer reach it.
+  for (int I = 0; I < ComponentCount(); ++I)
+    if (auto* Form = dynamic_cast<TForm*>(Components(I))) {
+      Form->OnDeactivate = nullptr;
+      Form->OnKeyPress = nullptr;
+      Form->OnKeyDown = nullptr;
+    }
+}
+
+void TQuidlet::Notification(TComponent* AComponent, TOperation Operation)
+{
+  inherited::Notification(AComponent, Operation);
+  if (Operation != opRemove)
+    return;
+  if (AComponent == FDropButton)
+    FDropButton = nullptr;
+  if (FPopup && AComponent == static_cast<TComponent*>(FPopup))
+    FPopup = nullptr;
+}
+
+String TQuidlet::DisplayText() const
+{
+  return Text();
+}
+
+void TQuidlet::SetDisplayText(const String& Value)
+{
+  SetText(Value);
+}
+
+void TQuidlet::BeforeInput()
+{
+}
+
+void TQuidlet::SetEditorEnabled(bool Value)
+{
+  FEditorEnabled = Value;
+  SetReadOnly(!Value);
+}
+
+void TQuidlet::SetCalculatorLook(const TCalculatorLook* Value)
+{
+  FCalculatorLook->Assign(Value);
+}
+
+void TQuidlet::SetExtraButtons(const TExtraButtons* Value)
+{
+  FExtraButtons->Assign(Value);
+}
+
+TBitmap* TQuidlet::ButtonGlyph() const
+{
+  return FDropButton ? FDropButton->Glyph() : nullptr;
+}
+
+void TQuidlet::SetButtonGlyph(const TBitmap* Value)
+{
+  if (FDropButton)
+    FDropButton->SetGlyph(Value);
+}
+
+void TQuidlet::CreateParams(TCreateParams& Params)
+{
+  inherited::CreateParams(Params);
+  Params.Style |= ES_MULTILINE | ES_RIGHT | WS_CLIPCHILDREN;
+}
+
+void TQuidlet::CreateWnd()
+{
+  inherited::CreateWnd();
+  UpdateEditRect();
+}
+
+void TQuidlet::UpdateEditRect()
+{
+  if (!FDropButton)
+    return;
+  TRect R;
+  R.Left = R.Top = BorderStyle() == bsNone ? 2 : 1;
+  R.Right = ClientWidth() - FDropButton->Width() - 3;
+  R.Bottom = ClientHeight() + 1;
+  SendMessageA(Handle(), EM_SETRECTNP, 0, reinterpret_cast<intptr_t>(&R));
+}
+
+int TQuidlet::GetMinHeight()
+{
+  HDC DC = GetDC(nullptr);
+  TEXTMETRIC SysMetrics{};
+  GetTextMetricsA(DC, &SysMetrics);
+  HGDIOBJ SaveFont = SelectObject(DC, static_cast<HFONT>(Font()));
+  TEXTMETRIC Metrics{};
+  GetTextMetricsA(DC, &Metrics);
+  SelectObject(DC, SaveFont);
+  ReleaseDC(nullptr, DC);
+  return Metrics.tmHeight + std::min(SysMetrics.tmHeight, Metrics.tmHeight) / 4;
+}
+
+void TQuidlet::WMSize(TMessage& Message)
+{
+  inherited::WMSize(Message);
+  const int Inset = BorderStyle() == bsNone ? 2 : 5;
+  const int MinHeight = GetMinHeight();
+  if (MinHeight > Height()) {
+    // The new height brings another WM_SIZE, which places the button.
+    SetHeight(MinHeight);
+    return;
+  }
+  if (FDropButton) {
+    const int ButtonWidth = FDropButton->Width();
+    if (NewStyleControls && Ctl3D())
+      FDropButton->SetBounds(Width() - ButtonWidth - Inset, 0, ButtonWidth, Height() - Inset);
+    else
+      FDropButton->SetBounds(Width() - ButtonWidth, 1, ButtonWidth, Height() - 3);
+  }
+  UpdateEditRect();
+}
+
+void TQuidlet::CMEnter(TMessage& Message)
+{
+  // The library's edit selects only single-line windows; this one is multi-line.
+  if (AutoSelect() && !ControlState().Contains(csLButtonDown))
+    SelectAll();
+  inherited::CMEnter(Message);
+}
+
+void TQuidlet::WMCut(TMessage& Message)
+{
+  if (FEditorEnabled)
+    inherited::WMCut(Message);
+}
+
+void TQuidlet::WMPaste(TMessage& Message)
+{
+  if (FEditorEnabled)
+    inherited::WMPaste(Message);
+}
+
+void TQuidlet::WMKeyDown(TMessage& Message)
+{
+  inherited::WMKeyDown(Message);
+  // The key as the OnKeyDown handler left it: 0 triggers nothing.
+  const Word Key = static_cast<Word>(Message.WParam);
+  if (Key == VK_F4)
+    ShowCalculator();
+  if (Key == VK_DELETE && DisplayText().empty())
+    SetDisplayText("0");
+}
+
+QUIDLET_PUBLISHED(TQuidlet, B)
+{
+  B.Publish("AutoSelect").Default(true);
+  B.Publish("AutoSize").Default(true);
+  B.Publish("BorderStyle").Default(bsSingle);
+  B.Class("CalculatorLook", &TQuidlet::CalculatorLook, &TQuidlet::SetCalculatorLook);
+  B.Publish("Color");
+  B.Publish("Ctl3D");
+  B.Publish("DragCursor");
+  B.Publish("DragMode");
+  B.Boolean("EditorEnabled", &TQuidlet::EditorEnabled, &TQuidlet::SetEditorEnabled).Default(true);
+  B.Publish("Enabled");
+  B.Class("ExtraButtons", &TQuidlet::ExtraButtons, &TQuidlet::SetExtraButtons);
+  B.Publish("Font");
+  B.Class("ButtonGlyph", &TQuidlet::ButtonGlyph, &TQuidlet::SetButtonGlyph);
+  B.Publish("MaxLength");
+  B.Publish("ParentColor");
+  B.Publish("ParentCtl3D");
+  B.Publish("ParentFont");
+  B.Publish("ParentShowHint");
+  B.Publish("ReadOnly");
+  B.Publish("ShowHint");
+  B.Publish("TabOrder");
+  B.Publish("TabStop");
+  B.Publish("Visible");
+  B.Publish("Height");
+  B.Publish("Width");
+  for (const char* Event : {"OnChange", "OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag",
+         "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
+         "OnMouseUp", "OnStartDrag"})
+    B.Publish(Event);
+  B.Event("OnClickBtn", &TQuidlet::OnClickBtn);
+  B.Event("OnExtraButtonClick", &TQuidlet::OnExtraButtonClick);
+}
