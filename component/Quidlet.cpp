@@ -113,7 +113,7 @@ void TQuidlet::CreateWnd()
 
 void TQuidlet::UpdateEditRect()
 {
-  if (!FDropButton)
+  if (!FDropButton || !HandleAllocated())
     return;
   TRect R;
   R.Left = R.Top = BorderStyle() == bsNone ? 2 : 1;
@@ -188,29 +188,30 @@ void TQuidlet::WMKeyDown(TMessage& Message)
 
 QUIDLET_PUBLISHED(TQuidlet, B)
 {
+  // Streams write TabStop with the base classes' properties, before the rest.
+  B.Publish("TabStop").Default(true);
   B.Publish("AutoSelect").Default(true);
   B.Publish("AutoSize").Default(true);
   B.Publish("BorderStyle").Default(bsSingle);
   B.Class("CalculatorLook", &TQuidlet::CalculatorLook, &TQuidlet::SetCalculatorLook);
-  B.Publish("Color");
+  B.Publish("Color").Default(clWindow);
   B.Publish("Ctl3D");
-  B.Publish("DragCursor");
-  B.Publish("DragMode");
+  B.Publish("DragCursor").Default(crDrag);
+  B.Publish("DragMode").Default(dmManual);
   B.Boolean("EditorEnabled", &TQuidlet::EditorEnabled, &TQuidlet::SetEditorEnabled).Default(true);
-  B.Publish("Enabled");
+  B.Publish("Enabled").Default(true);
   B.Class("ExtraButtons", &TQuidlet::ExtraButtons, &TQuidlet::SetExtraButtons);
   B.Publish("Font");
   B.Class("ButtonGlyph", &TQuidlet::ButtonGlyph, &TQuidlet::SetButtonGlyph);
-  B.Publish("MaxLength");
-  B.Publish("ParentColor");
-  B.Publish("ParentCtl3D");
-  B.Publish("ParentFont");
-  B.Publish("ParentShowHint");
-  B.Publish("ReadOnly");
+  B.Publish("MaxLength").Default(0);
+  B.Publish("ParentColor").Default(false);
+  B.Publish("ParentCtl3D").Default(true);
+  B.Publish("ParentFont").Default(true);
+  B.Publish("ParentShowHint").Default(true);
+  B.Publish("ReadOnly").Default(false);
   B.Publish("ShowHint");
-  B.Publish("TabOrder");
-  B.Publish("TabStop");
-  B.Publish("Visible");
+  B.Publish("TabOrder").Default(-1);
+  B.Publish("Visible").Default(true);
   B.Publish("Height");
   B.Publish("Width");
   for (const char* Event : {"OnChange", "OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag",

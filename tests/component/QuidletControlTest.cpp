@@ -76,14 +76,16 @@ TEST_F(QuidletControlTest, PublishedInterface)
   ASSERT_GE(Info->Props.size(), Base->Props.size());
   for (size_t I = 0; I < Base->Props.size(); ++I)
     EXPECT_EQ(Base->Props[I].Name, Info->Props[I].Name);
-  // ...then the control's own, in declaration order.
+  // ...with TabStop, then the control's own, in declaration order.
   const std::vector<String> Declared = {"AutoSelect", "AutoSize", "BorderStyle", "CalculatorLook", "Color",
     "Ctl3D", "DragCursor", "DragMode", "EditorEnabled", "Enabled", "ExtraButtons", "Font", "ButtonGlyph",
     "MaxLength", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "ReadOnly", "ShowHint",
-    "TabOrder", "TabStop", "Visible", "Height", "Width", "OnChange", "OnClick", "OnDblClick", "OnDragDrop",
+    "TabOrder", "Visible", "Height", "Width", "OnChange", "OnClick", "OnDblClick", "OnDragDrop",
     "OnDragOver", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
     "OnMouseMove", "OnMouseUp", "OnStartDrag", "OnClickBtn", "OnExtraButtonClick"};
   std::vector<String> Expected;
+  if (!Published(Base, "TabStop"))
+    Expected.push_back("TabStop");
   for (const String& Name : Declared)
     if (!Published(Base, Name))
       Expected.push_back(Name);
@@ -101,6 +103,17 @@ TEST_F(QuidletControlTest, PublishedInterface)
   EXPECT_TRUE(IsDefaultPropValue(Q.get(), *Editor));
   Q->SetEditorEnabled(false);
   EXPECT_FALSE(IsDefaultPropValue(Q.get(), *Editor));
+  // A new control's values are the defaults: none of them is written.
+  auto Fresh = std::make_unique<TQuidlet>(nullptr);
+  for (const char* Name : {"TabStop", "AutoSelect", "AutoSize", "BorderStyle", "Color", "DragCursor", "DragMode",
+         "EditorEnabled", "Enabled", "MaxLength", "ParentColor", "ParentCtl3D", "ParentFont",
+         "ParentShowHint", "ReadOnly", "TabOrder", "Visible"}) {
+    const TPropInfo* Prop = Info->FindProp(Name);
+    ASSERT_NE(nullptr, Prop) << Name;
+    EXPECT_TRUE(!IsStoredProp(Fresh.get(), *Prop) || IsDefaultPropValue(Fresh.get(), *Prop)) << Name;
+  }
+  for (const char* Name : {"Ctl3D", "Font", "ShowHint"})
+    EXPECT_FALSE(IsStoredProp(Fresh.get(), *Info->FindProp(Name))) << Name;
 
   const TClassInfo* ButtonInfo = TDropCalculatorButton::StaticClassInfo();
   ASSERT_FALSE(ButtonInfo->Props.empty());
