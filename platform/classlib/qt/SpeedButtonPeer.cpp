@@ -1,0 +1,167 @@
+#include "classlib/qt/SpeedButtonPeer.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "classlib/Buttons.h"
+#include "classlib/qt/GraphicsQt.h"
+
+SpeedButtonLayout LayoutSpeedButton(QSize Client, QSize Glyph, QSize Text, int Margin, int Spacing)
+{
+  const int GlyphWidth = Glyph.isEmpty() ? 0 : Glyph.width();
+  const int GlyphHeight = Glyph.isEmpty() ? 0 : Glyph.height();
+  if (GlyphWidth == 0 || Text.width() == 0) Spacing = 0;
+  if (Margin == -1) Margin = (Client.width() - (GlyphWidth + Spacing + Text.width()) + 1) / 2;
+  SpeedButtonLayout L;
+  L.GlyphPos = QPoint(Margin, (Client.height() - GlyphHeight + 1) / 2);
+  L.TextPos = QPoint(Margin + GlyphWidth + Spacing, (Client.height() - Text.height() + 1) / 2);
+  return L;
+}
+
+QPixmap TransparentGlyph(const QImage& Image)
+{
+  if (Image.isNull()) return {};
+  QImage Masked = Image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QRgb Key = Masked.pixel(0, Masked.height() - 1) & RGB_MASK;
+  for (int Y = 0; Y < Masked.height(); ++Y) {
+    auto* Line = reinterpret_cast<QRgb*>(Masked.scanLine(Y));
+    for (int X = 0; X < Masked.width(); ++X)
+      if (qAlpha(Line[X]) == 255 && (Line[X] & RGB_MASK) == Key) Line[X] = 0;
+  }
+  return QPixmap::fromImage(std::move(Masked));
+}
+
+namespace {
+
+// A one-pixel edge just inside R: TopLeft along the top and left, BottomRight
+// along the bottom and right (which own the two far corners).
+void DrawEdge(QPainter& Painter, const QRect& R, const QColor& TopLeft, const QColor& BottomRight)
+{
+  if (R.width() < 2 || R.height() < 2) return;
+  Painter.fillRect(R.x(), R.y(), R.width() - 1, 1, TopLeft);
+  Painter.fillRect(R.x(), R.y() + 1, 1, R.height() - 2, TopLeft);
+  Painter.fillRect(R.x(), R.bottom(), R.width(), 1, BottomRight);
+  Painter.fillRect(R.right(), R.y(), 1, R.height() - 1, BottomRight);
+}
+
+QString ToQString(const String& S) { return QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size())); }
+
+} // namespace
+
+SpeedButtonPeer::SpeedButtonPeer(TSpeedButton* Control, QWidget* Parent)
+    : QAbstractButton(Parent), ControlPeer(Control)
+{
+  setFocusPolicy(Qt::NoFocus);
+  // No face of its own: the parent's painting shows through a flat button.
+  setAutoFillBackground(false);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setMouseTracking(false);
+  connect(this, &QAbstractButton::clicked, this, &SpeedButtonPeer::pressedByAccessibility);
+  glyphChanged();
+  applyFont();
+  applyText();
+}
+
+TSpeedButton* SpeedButtonPeer::button() const { return static_cast<TSpeedButton*>(m_control); }
+
+void SpeedButtonPeer::applyText()
+{
+  if (!button()) return;
+  const QString Caption = ToQString(button()->Caption());
+  setText(Caption); // the accessible name
+  m_caption.setText(Caption);
+  m_caption.prepare(QTransform(), m_font);
+  const QFontMetrics Metrics(m_font);
+  m_captionSize = Caption.isEmpty() ? QSize(0, 0) : QSize(Metrics.horizontalAdvance(Caption), Metrics.height());
+  update();
+}
+
+void SpeedButtonPeer::applyFont()
+{
+  if (!button()) return;
+  m_font = ToQFont(*button()->Font());
+  setFont(m_font);
+  m_caption.setTextFormat(Qt::PlainText);
+  applyText();
+}
+
+void SpeedButtonPeer::glyphChanged()
+{
+  if (!button()) return;
+  m_glyph = TransparentGlyph(BitmapImage(*button()->Glyph()));
+  update();
+}
+
+QSize SpeedButtonPeer::sizeHint() const
+{
+  if (!button()) return QAbstractButton::sizeHint();
+  return QSize(button()->Width(), button()->Height());
+}
+
+void SpeedButtonPeer::paintEvent(QPaintEvent*)
+{
+  TSpeedButton* Button = button();
+  if (!Button) return;
+  QPainter Painter(this);
+  const QRect R = rect();
+  const bool Enabled = Button->Enabled();
+  const bool Down = Button->State() == bsDown && Enabled;
+
+  if (!Button->Flat()) {
+    const QColor Highlight = ToQColor(clBtnHighlight), Shadow = ToQColor(clBtnShadow);
+    const QColor DkShadow = ToQColor(cl3DDkShadow), Light = ToQColor(cl3DLight);
+    if (Down) {
+      DrawEdge(Painter, R, Shadow, Highlight);
+      DrawEdge(Painter, R.adjusted(1, 1, -1, -1), DkShadow, Light);
+    } else {
+      DrawEdge(Painter, R, Highlight, DkShadow);
+      DrawEdge(Painter, R.adjusted(1, 1, -1, -1), Light, Shadow);
+    }
+    const QRect Face = R.adjusted(2, 2, -2, -2);
+    if (!Face.isEmpty()) Painter.fillRect(Face, ToQColor(clBtnFace));
+  } else if (Down) {
+    DrawEdge(Painter, R, ToQColor(clBtnShadow), ToQColor(clBtnHighlight));
+  } else if (Button->MouseInControl() && Enabled) {
+    DrawEdge(Painter, R, ToQColor(clBtnHighlight), ToQColor(clBtnShadow));
+  }
+
+  if (m_glyph.isNull() && m_captionSize.isEmpty()) return;
+  const SpeedButtonLayout L = LayoutSpeedButton(R.size(), m_glyph.size() / m_glyph.devicePixelRatio(),
+                                                m_captionSize, Button->Margin(), Button->Spacing());
+  // Pressed, the picture and the caption sink by one pixel.
+  const QPoint Offset = Down ? QPoint(1, 1) : QPoint(0, 0);
+  if (!m_glyph.isNull()) {
+    if (!Enabled) Painter.setOpacity(0.5);
+    Painter.drawPixmap(L.GlyphPos + Offset, m_glyph);
+    Painter.setOpacity(1.0);
+  }
+  if (!m_captionSize.isEmpty()) {
+    Painter.setFont(m_font);
+    if (Enabled) {
+      Painter.setPen(ToQColor(Button->Font()->Color()));
+    } else {
+      // Greyed: an embossed caption, as disabled text is drawn.
+      Painter.setPen(ToQColor(clBtnHighlight));
+      Painter.drawStaticText(L.TextPos + QPoint(1, 1), m_caption);
+      Painter.setPen(ToQColor(clBtnShadow));
+    }
+    Painter.drawStaticText(L.TextPos + Offset, m_caption);
+  }
+}
+
+void SpeedButtonPeer::mousePressEvent(QMouseEvent* Event) { mousePress(Event); }
+void SpeedButtonPeer::mouseReleaseEvent(QMouseEvent* Event) { mouseRelease(Event); }
+void SpeedButtonPeer::mouseDoubleClickEvent(QMouseEvent* Event) { mouseDoubleClick(Event); }
+void SpeedButtonPeer::mouseMoveEvent(QMouseEvent* Event) { mouseMove(Event); }
+void SpeedButtonPeer::enterEvent(QEnterEvent* Event) { mouseEnter(Event); }
+void SpeedButtonPeer::leaveEvent(QEvent* Event) { mouseLeave(Event); }
+// Never focused, so keys meant for the window are not the button's to take.
+void SpeedButtonPeer::keyPressEvent(QKeyEvent* Event) { QWidget::keyPressEvent(Event); }
+void SpeedButtonPeer::keyReleaseEvent(QKeyEvent* Event) { QWidget::keyReleaseEvent(Event); }
+
+// Only an assistive tool's "press" reaches QAbstractButton::click(): mouse
+// input never goes through the base class.
+void SpeedButtonPeer::pressedByAccessibility()
+{
+  call(nullptr, [this] { button()->Click(); });
+}
