@@ -1,0 +1,90 @@
+// The keypad of the calculator popup: the popup's size and one speed button
+// per keypad position in use, placed on the cells the popup paints.
+
+#include "Quidlet.h"
+#include "TabForm.h"
+
+#include "classlib/Buttons.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+struct TKeyCell {
+  int Column;
+  int Row;
+  const char* Caption;
+};
+
+// Indexed by keypad tag 0..18.
+constexpr TKeyCell StandardKeys[] = {
+    {1, 4, "0 "}, {1, 3, "1 "}, {2, 3, "2 "}, {3, 3, "3 "},   {1, 2, "4 "},
+    {2, 2, "5 "}, {3, 2, "6 "}, {1, 1, "7 "}, {2, 1, "8 "},   {3, 1, "9 "},
+    {4, 1, "+ "}, {4, 2, "- "}, {4, 3, "* "}, {4, 4, "/ "},   {2, 4, "+/- "},
+    {3, 4, ". "}, {5, 3, "C "}, {5, 4, "= "}, {5, 2, "% "},
+};
+constexpr int ExtraColumn = 6;
+constexpr int ExtraTagBase = 18;
+constexpr int RowCount = 4;
+
+int ClampToInt(int64_t Value)
+{
+  return static_cast<int>(std::clamp<int64_t>(Value, INT_MIN, INT_MAX));
+}
+
+// Moves the caption from beside the picture back over its middle. A font
+// given by its cell height has a negative point size; its magnitude is used,
+// so such a caption lands over the picture as well.
+int BackgroundSpacing(int BitmapWidth, int FontSize)
+{
+  const int64_t Size = std::llabs(int64_t(FontSize));
+  return ClampToInt(-(int64_t(BitmapWidth) / 2) - Size / 2);
+}
+
+} // namespace
+
+void TQuidlet::BuildKeypad(TTabForm* Popup)
+{
+  const TCalculatorLook& Look = *FCalculatorLook;
+  const TExtraButtons& Extras = *FExtraButtons;
+  const String Extra[RowCount] = {Extras.Extra1(), Extras.Extra2(), Extras.Extra3(), Extras.Extra4()};
+  const bool AnyExtra = std::any_of(std::begin(Extra), std::end(Extra), [](const String& S) { return !S.empty(); });
+  const int Columns = AnyExtra ? 6 : 5;
+  const int BW = Look.ButtonWidth();
+  const int BH = Look.ButtonHeight();
+
+  Popup->SetWidth(ClampToInt(Columns * (int64_t(BW) + 2) + 4));
+  Popup->SetHeight(ClampToInt(RowCount * (int64_t(BH) + 2) + 4));
+
+  const TBitmap* Background = Look.ButtonBkg();
+  const bool HasBackground = !Background->Empty();
+  const int Spacing = HasBackground ? BackgroundSpacing(Background->Width(), Look.Font()->Size()) : 0;
+
+  auto AddKey = [&](int Tag, int Column, int Row, const String& Caption) {
+    auto* Key = new TSpeedButton(Popup);
+    Key->SetFont(Look.Font());
+    if (HasBackground) {
+      Key->SetGlyph(Background);
+      Key->SetSpacing(Spacing);
+      Key->SetMargin(0);
+    }
+    const TRect Cell = TTabForm::CellRect(BW, BH, Column, Row);
+    Key->SetBounds(Cell.Left, Cell.Top, BW, BH);
+    Key->SetTag(Tag);
+    Key->SetFlat(Look.Flat());
+    Key->SetCaption(Caption);
+    Key->OnClick = [this](TObject* Sender) { KeypadButtonClick(Sender); };
+    Key->SetParent(Popup);
+    Key->SetVisible(true);
+  };
+
+  for (int I = 1; I <= RowCount; ++I)
+    if (!Extra[I - 1].empty()) AddKey(ExtraTagBase + I, ExtraColumn, I, Extra[I - 1] + " ");
+  for (int Tag = 0; Tag < int(std::size(StandardKeys)); ++Tag) {
+    const TKeyCell& K = StandardKeys[Tag];
+    AddKey(Tag, K.Column, K.Row, K.Caption);
+  }
+}

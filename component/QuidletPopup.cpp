@@ -1,0 +1,82 @@
+// Opening the calculator popup under (or above) the box, and closing it when
+// it loses activation.
+
+#include "Quidlet.h"
+#include "TabForm.h"
+
+#include "winapi/Windows.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+// Width of the drop-button strip at the right of the box's client area,
+// whatever the button's actual bounds.
+constexpr int DropStripWidth = 16;
+} // namespace
+
+void TQuidlet::DropButtonClick(TObject* Sender)
+{
+  // A press on the drop button while the popup was open has already closed it.
+  if (!FSuppressReopen) ShowCalculator();
+  FSuppressReopen = false;
+  if (OnClickBtn) OnClickBtn(Sender);
+}
+
+void TQuidlet::ShowCalculator()
+{
+  auto* Form = new TTabForm(this);
+  FPopup = Form;
+  try {
+    Form->SetBorderStyle(bsNone);
+    Form->SetVisible(false);
+    const TCalculatorLook& Look = *FCalculatorLook;
+    Form->SetButtonWidth(Look.ButtonWidth());
+    Form->SetButtonHeight(Look.ButtonHeight());
+    // Behind pictures the cells take the popup's own colour.
+    Form->SetButtonColor(Look.ButtonBkg()->Empty() ? Look.ButtonColor() : Look.Color());
+    const TExtraButtons& Extras = *FExtraButtons;
+    Form->SetExtraRow(1, !Extras.Extra1().empty());
+    Form->SetExtraRow(2, !Extras.Extra2().empty());
+    Form->SetExtraRow(3, !Extras.Extra3().empty());
+    Form->SetExtraRow(4, !Extras.Extra4().empty());
+    Form->SetColor(Look.Color());
+    // The popup is owned by this control, so these never outlive it; the
+    // popup drops them before it goes.
+    Form->OnDeactivate = [this](TObject* Sender) { CalculatorDeactivate(Sender); };
+    Form->OnKeyPress = [this](TObject* Sender, Char& Key) { CalculatorKeyPress(Sender, Key); };
+    Form->OnKeyDown = [this](TObject* Sender, Word& Key, TShiftState Shift) {
+      CalculatorKeyDown(Sender, Key, Shift);
+    };
+
+    const TPoint P = ClientToScreen(Point(0, 0));
+    Form->SetLeft(P.X);
+    BuildKeypad(Form);
+
+    // Measured from the top of the client area: a popup below may reach past
+    // the screen's bottom by up to the box's height.
+    const int64_t H = Form->Height();
+    const int64_t SH = GetSystemMetrics(SM_CYSCREEN);
+    if (P.Y + H >= SH && P.Y - H > 0)
+      Form->SetTop(static_cast<int>(P.Y - H));
+    else
+      Form->SetTop(static_cast<int>(std::min<int64_t>(int64_t(P.Y) + Height(), INT32_MAX)));
+    Form->Show();
+  } catch (...) {
+    // A popup that could not be set up is not left behind, hidden, until the control goes.
+    delete Form;
+    throw;
+  }
+}
+
+void TQuidlet::CalculatorDeactivate(TObject* Sender)
+{
+  TPoint Cursor;
+  GetCursorPos(&Cursor);
+  const TPoint Pt = ScreenToClient(Cursor);
+  TRect Strip = ClientRect();
+  Strip.Left = Strip.Right - DropStripWidth;
+  // Read by the drop button's click that follows a press on it.
+  FSuppressReopen = PtInRect(&Strip, Pt) != FALSE;
+  if (auto* Form = dynamic_cast<TWinControl*>(Sender)) PostMessageA(Form->Handle(), WM_CLOSE, 0, 0);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// TTabForm: the borderless popup that carries the calculator keypad. It
+// paints a cell under every keypad position in use, keeps Tab and the arrow
+// keys for its own key events, and destroys itself once it has been closed.
+
+#include "classlib/Forms.h"
+#include "classlib/Graphics.h"
+#include "classlib/Messages.h"
+
+class TTabForm : public TForm {
+  QUIDLET_OBJECT(TTabForm, TForm)
+
+public:
+  // An empty form with the given owner; the owner's destruction frees it.
+  explicit TTabForm(TComponent* AOwner);
+  ~TTabForm() override;
+
+  // Plain settings read by Paint; setting them does not repaint.
+  int ButtonWidth() const { return FButtonWidth; }
+  void SetButtonWidth(int Value) { FButtonWidth = Value; }
+  int ButtonHeight() const { return FButtonHeight; }
+  void SetButtonHeight(int Value) { FButtonHeight = Value; }
+  TColor ButtonColor() const { return FButtonColor; }
+  void SetButtonColor(TColor Value) { FButtonColor = Value; }
+
+  // Whether column 6 of Row (1..4) holds an extra button; other rows are ignored.
+  bool ExtraRowPresent(int Row) const;
+  void SetExtraRow(int Row, bool Present);
+
+  // The client rectangle of keypad cell (Column 1..6, Row 1..4) for cells of
+  // AWidth x AHeight pixels, 2 pixels apart. Edges beyond the int range are
+  // clamped to it (the sizes are never range-checked).
+  static TRect CellRect(int AWidth, int AHeight, int Column, int Row);
+
+protected:
+  void Paint() override;
+  void CMWantSpecialKey(TMessage& Message) override;
+  void WMClose(TMessage& Message) override;
+
+private:
+  int FButtonWidth = 0;
+  int FButtonHeight = 0;
+  TColor FButtonColor = 0;
+  bool FExtraRowPresent[4] = {};
+  // Set by the first close request; later ones have no further effect.
+  bool FClosed = false;
+};
