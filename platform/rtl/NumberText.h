@@ -18,6 +18,7 @@ Extended StrToFloat(std::string_view Text);
 Extended StrToFloat(std::string_view Text, char Separator);
 // Like StrToFloat, but reports failure instead of raising.
 bool TryStrToFloat(std::string_view Text, Extended& Value, char Separator);
+bool TryStrToFloat(std::string_view Text, Extended& Value);
 
 // Writes the general format with 15 significant digits.
 String FloatToStr(Extended Value);

@@ -1,0 +1,31 @@
+#pragma once
+// The parts of a finite, non-negative Extended: Value = Significand * 2^Exponent,
+// with the denormals (and zero) at the lowest exponent. Internal.
+
+#include "rtl/Extended.h"
+
+#include <cstdint>
+#include <cstring>
+
+constexpr int ExtMinExponent = -16445; // exponent of the denormals and of LDBL_MIN's significand
+constexpr int ExtMaxExponent = 16320;  // LDBL_MAX = (2^64 - 1) * 2^16320
+
+struct TExtParts {
+  uint64_t Significand;
+  int Exponent;
+  bool Normal;
+};
+
+inline TExtParts ExtSplit(Extended Value)
+{
+  unsigned char Bytes[sizeof(Extended)];
+  std::memcpy(Bytes, &Value, sizeof(Value));
+  TExtParts P;
+  std::memcpy(&P.Significand, Bytes, 8);
+  uint16_t SignExp;
+  std::memcpy(&SignExp, Bytes + 8, 2);
+  const int Biased = SignExp & 0x7FFF;
+  P.Normal = Biased != 0;
+  P.Exponent = (Biased ? Biased : 1) - 16383 - 63;
+  return P;
+}

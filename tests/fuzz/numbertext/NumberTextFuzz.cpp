@@ -1,0 +1,54 @@
+// Arbitrary bytes as number text: reading must either fail with the
+// conversion error or give glibc's correctly rounded value; what is written
+// back must read again and be stable.
+
+#include "../../rtl/ReferenceFormat.h"
+#include "rtl/NumberText.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+static bool Same(long double A, long double B)
+{
+  return A == B && std::signbit(A) == std::signbit(B);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+  const std::string Text(reinterpret_cast<const char*>(Data), Size);
+  Extended V = 0;
+  bool Read = false;
+  try {
+    V = StrToFloat(Text, '.');
+    Read = true;
+  } catch (const EConvertError& E) {
+    if (E.Message() != "'" + Text + "' is not a valid floating point value")
+      std::abort();
+  }
+  Extended Tried = 0;
+  if (TryStrToFloat(Text, Tried, '.') != Read || (Read && !Same(Tried, V)))
+    std::abort();
+  if (!Read)
+    return 0;
+  if (!std::isfinite(V) || V != ReferenceRead(Text))
+    std::abort();
+
+  const String Written = FloatToStr(V, '.');
+  if (Written != ReferenceWrite(V))
+    std::abort();
+  String Comma = Written;
+  for (char& C : Comma)
+    if (C == '.')
+      C = ',';
+  if (FloatToStr(V, ',') != Comma)
+    std::abort();
+  Extended Again = 0;
+  if (!TryStrToFloat(Written, Again, '.') || !TryStrToFloat(Comma, Tried, ',') || !Same(Again, Tried))
+    std::abort();
+  // A written text is stable unless it fell below the normal range.
+  if (std::isnormal(Again) && FloatToStr(Again, '.') != Written)
+    std::abort();
+  return 0;
+}
