@@ -238,6 +238,8 @@ public:
 
 protected:
   virtual String GetText() const;
+  // The text field as last stored (what a new peer shows).
+  const String& StoredText() const { return FText; }
   // Stores the text and forwards it to the peer.
   virtual void SetTextValue(const String& Value);
 
@@ -288,6 +290,7 @@ protected:
 
 private:
   friend class TWinControl;
+  friend class TForm;
   friend class ControlPeer;
 
   void ApplyFontToPeer();
@@ -415,6 +418,7 @@ private:
   std::vector<TControl*> FControls; // in z-order
   std::vector<TWinControl*> FTabList;
   bool FTabStop = false;
+  int FTabOrderPending = -1; // set before the control had a parent
 };
 
 class TGraphicControl : public TControl {
@@ -440,5 +444,12 @@ private:
 
 // The window of a handle, or nullptr when it is gone.
 TWinControl* FindControl(HWND Handle);
+// Queues Msg for the window of Handle (handled after the current message,
+// if the window still exists then); false when the window is gone.
+bool PostWindowMessage(HWND Handle, uint32_t Msg, uintptr_t WParam, intptr_t LParam);
+// Handles Msg now; 0 when the window is gone.
+intptr_t SendWindowMessage(HWND Handle, uint32_t Msg, uintptr_t WParam, intptr_t LParam);
+// The window that has the keyboard focus, or nullptr.
+HWND FocusedWindow();
 // The form (or top-level window control) that contains Control.
 TWinControl* GetParentWindow(TControl* Control);

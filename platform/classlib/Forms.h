@@ -38,6 +38,7 @@ public:
   void SetTextHeight(int Value) { FTextHeight = Value; }
 
   // Shows the form and makes it the active window, with the keyboard.
+  void SetVisible(bool Value) override;
   void Show();
   void Hide();
   // Sends WM_CLOSE's default handling: CloseQuery, OnClose, then hide (or,

@@ -101,6 +101,7 @@ private:
   TRect FEditRect{};
   bool FHasEditRect = false;
   uint32_t FStyle = 0; // style bits of the current window
+  char16_t FPendingHighSurrogate = 0;
 };
 
 class TEdit : public TCustomEdit {
@@ -129,8 +130,7 @@ public:
   void Loaded() override;
 
 protected:
-  ControlPeer* CreatePeer(const TCreateParams& Params) override;
-  void ReplayFields() override;
+  void Paint() override;
   void CMTextChanged(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
   void AdjustBounds();

@@ -1,0 +1,183 @@
+// The application object (message loop, form creation, error reporting) and
+// the screen object.
+
+#include <cstdlib>
+#include <cstring>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include "classlib/FormReader.h"
+#include "classlib/Forms.h"
+#include "classlib/Platform.h"
+#include "classlib/qt/ApplicationPeer.h"
+
+std::vector<TForm*>& AllForms(); // Forms.cpp
+
+TApplication* Application = new TApplication(nullptr);
+TScreen* Screen = new TScreen(nullptr);
+
+namespace {
+QApplication* OwnedQtApplication = nullptr;
+
+// At the program's end: the forms first (their windows need Qt), then Qt.
+void DoneApplication()
+{
+  if (Application) Application->DestroyForms();
+  delete OwnedQtApplication;
+  OwnedQtApplication = nullptr;
+}
+} // namespace
+
+QUIDLET_PUBLISHED(TApplication, B) {}
+QUIDLET_PUBLISHED(TScreen, B) {}
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize()
+{
+  static char name[] = "quidlet";
+  static char* argv[] = {name, nullptr};
+  Initialize(1, argv);
+}
+
+void TApplication::Initialize(int argc, char** argv)
+{
+  if (FInitialized) return;
+  if (!QApplication::instance()) {
+    // Qt keeps references to both: they live as long as the application.
+    FArgc = argc;
+    FArgv.assign(argv, argv + argc);
+    FArgv.push_back(nullptr);
+    OwnedQtApplication = new QApplication(FArgc, FArgv.data());
+    FOwnsQtApplication = true;
+    std::atexit(DoneApplication);
+  }
+  QApplication::setQuitOnLastWindowClosed(false);
+  ApplicationPeer::instance();
+  NewStyleControls = true;
+  FInitialized = true;
+}
+
+void TApplication::FormCreated(TForm* Form)
+{
+  try {
+    LoadFormDescription(Form);
+  } catch (...) {
+    delete Form;
+    throw;
+  }
+  if (!FMainForm) FMainForm = Form;
+  if (Form->OnCreate) Form->OnCreate(Form);
+}
+
+void TApplication::LoadFormDescription(TForm* Form)
+{
+  if (Form->ClassName() == "TForm") return; // a plain form has no description
+  if (!ReadFormResource(Form))
+    throw EResNotFound(FormatMessage("Resource %s not found", {Form->ClassName()}));
+}
+
+void TApplication::Run()
+{
+  if (!FInitialized) Initialize();
+  FRunning = true;
+  if (FMainForm && !FTerminated) FMainForm->Show();
+  while (!FTerminated) QApplication::exec();
+  FRunning = false;
+}
+
+void TApplication::ProcessMessages()
+{
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TApplication::Terminate()
+{
+  FTerminated = true;
+  if (QCoreApplication::instance()) QCoreApplication::exit(0);
+}
+
+String TApplication::ExceptionText(const std::exception& E)
+{
+  String text = E.what();
+  if (auto* e = dynamic_cast<const Exception*>(&E)) text = e->Message();
+  if (!text.empty() && text.back() != '.') text += '.';
+  return text;
+}
+
+void TApplication::ShowException(const std::exception& E)
+{
+  const String text = ExceptionText(E);
+  if (OnShowException) {
+    OnShowException(text);
+    return;
+  }
+  if (!QApplication::instance()) return;
+  const String title = FTitle.empty() ? String("Error") : FTitle;
+  QMessageBox::critical(QApplication::activeWindow(), QString::fromStdString(title),
+                        QString::fromStdString(text));
+}
+
+void TApplication::HandleException(TObject* Sender)
+{
+  std::exception_ptr current = std::current_exception();
+  if (!current) return;
+  try {
+    std::rethrow_exception(current);
+  } catch (const std::exception& e) {
+    if (OnException)
+      OnException(Sender, e);
+    else
+      ShowException(e);
+  } catch (...) {
+    Exception unknown("An unknown error occurred");
+    if (OnException)
+      OnException(Sender, unknown);
+    else
+      ShowException(unknown);
+  }
+}
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation)
+{
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FMainForm) FMainForm = nullptr;
+}
+
+void TApplication::DestroyForms()
+{
+  while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
+  FMainForm = nullptr;
+  if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
+
+int TScreen::Width() const { return PrimaryScreenWidth(); }
+int TScreen::Height() const { return PrimaryScreenHeight(); }
+
+TForm* TScreen::ActiveForm() const
+{
+  for (TForm* form : AllForms())
+    if (form->Active()) return form;
+  return nullptr;
+}
+
+TWinControl* TScreen::ActiveControl() const
+{
+  TForm* form = ActiveForm();
+  return form ? form->ActiveControl() : nullptr;
+}
+
+int TScreen::FormCount() const { return static_cast<int>(AllForms().size()); }
+
+TForm* TScreen::Forms(int Index) const
+{
+  if (Index < 0 || Index >= FormCount()) throw EInvalidOperation("Form index out of bounds");
+  return AllForms()[static_cast<size_t>(Index)];
+}

@@ -1,0 +1,31 @@
+// TGraphicControl: a control without a window of its own; its peer takes no
+// focus and paints through Paint with the control's canvas.
+
+#include "classlib/Canvas.h"
+#include "classlib/Controls.h"
+#include "classlib/qt/WinControlPeer.h"
+
+QUIDLET_PUBLISHED(TGraphicControl, B) {}
+
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TGraphicControl::~TGraphicControl()
+{
+  // The peer paints with the canvas: it goes first.
+  Destroying();
+  DestroyPeer();
+  delete FCanvas;
+}
+
+TCanvas* TGraphicControl::Canvas()
+{
+  if (!FCanvas) FCanvas = new TCanvas;
+  return FCanvas;
+}
+
+void TGraphicControl::Paint() {}
+
+ControlPeer* TGraphicControl::CreatePeer(const TCreateParams& Params)
+{
+  return new GraphicControlPeer(this, ParentWidgetOf(Params));
+}

@@ -1,0 +1,92 @@
+// Screen, mouse and font facts from Qt, with the overrides tests set.
+
+#include "classlib/Platform.h"
+
+#include <optional>
+
+#include <QApplication>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "classlib/qt/GraphicsQt.h"
+
+namespace {
+std::optional<int> ScreenHeightOverride;
+std::optional<TPoint> CursorPosOverride;
+std::unique_ptr<TFont> SystemFontOverride;
+std::function<int(const TFont&)> TextHeightOverride;
+
+// The system font as the library describes it, from Qt's application font.
+TFont& QtSystemFont()
+{
+  static TFont font;
+  static bool filled = false;
+  if (!filled && QGuiApplication::instance()) {
+    filled = true;
+    const QFont f = QGuiApplication::font();
+    font.SetName(f.family().toStdString());
+    if (f.pixelSize() > 0)
+      font.SetHeight(-f.pixelSize());
+    else
+      font.SetSize(static_cast<int>(f.pointSizeF() + 0.5));
+  }
+  return font;
+}
+} // namespace
+
+int PrimaryScreenHeight()
+{
+  if (ScreenHeightOverride) return *ScreenHeightOverride;
+  QScreen* screen = QGuiApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
+  return screen ? screen->geometry().height() : 0;
+}
+
+int PrimaryScreenWidth()
+{
+  QScreen* screen = QGuiApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
+  return screen ? screen->geometry().width() : 0;
+}
+
+TPoint MouseCursorPos()
+{
+  if (CursorPosOverride) return *CursorPosOverride;
+  if (!QGuiApplication::instance()) return {};
+  const QPoint p = QCursor::pos();
+  return {p.x(), p.y()};
+}
+
+const TFont& SystemFont()
+{
+  if (SystemFontOverride) return *SystemFontOverride;
+  return QtSystemFont();
+}
+
+int FontTextHeight(const TFont& Font)
+{
+  if (TextHeightOverride) return TextHeightOverride(Font);
+  if (!QGuiApplication::instance()) return Font.Height() < 0 ? -Font.Height() + 2 : Font.Height();
+  if (&Font == &QtSystemFont()) return QFontMetrics(QGuiApplication::font()).height();
+  return QFontMetrics(ToQFont(Font)).height();
+}
+
+int FontTextWidth(const TFont& Font, const String& Text)
+{
+  if (!QGuiApplication::instance()) return 0;
+  return QFontMetrics(ToQFont(Font)).horizontalAdvance(QString::fromStdString(Text));
+}
+
+void OverrideScreenHeight(int Height) { ScreenHeightOverride = Height; }
+void ClearScreenHeightOverride() { ScreenHeightOverride.reset(); }
+void OverrideCursorPos(TPoint Pos) { CursorPosOverride = Pos; }
+void ClearCursorPosOverride() { CursorPosOverride.reset(); }
+
+void OverrideSystemFont(const TFont& Font)
+{
+  if (!SystemFontOverride) SystemFontOverride = std::make_unique<TFont>();
+  SystemFontOverride->Assign(&Font);
+}
+
+void ClearSystemFontOverride() { SystemFontOverride.reset(); }
+void OverrideFontTextHeight(std::function<int(const TFont& Font)> Measure) { TextHeightOverride = std::move(Measure); }

@@ -1,0 +1,489 @@
+// TWinControl: the window (handle and peer, created on demand), its child
+// controls, keyboard focus and tab order, and the key messages.
+
+#include <algorithm>
+#include <unordered_map>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "classlib/Controls.h"
+#include "classlib/Forms.h"
+#include "classlib/qt/ApplicationPeer.h"
+#include "classlib/qt/ControlPeer.h"
+#include "classlib/qt/WinControlPeer.h"
+
+// Handles: numbers that are never reused, so a stale one finds nothing.
+namespace {
+std::unordered_map<uintptr_t, TWinControl*>& HandleTable()
+{
+  static std::unordered_map<uintptr_t, TWinControl*> table;
+  return table;
+}
+uintptr_t NextHandle = 0x10000;
+
+HWND AllocateHandle(TWinControl* Control)
+{
+  NextHandle += 4;
+  HandleTable()[NextHandle] = Control;
+  return reinterpret_cast<HWND>(NextHandle);
+}
+
+void ReleaseHandle(HWND Handle) { HandleTable().erase(reinterpret_cast<uintptr_t>(Handle)); }
+} // namespace
+
+TWinControl* FindControl(HWND Handle)
+{
+  auto& table = HandleTable();
+  auto it = table.find(reinterpret_cast<uintptr_t>(Handle));
+  return it == table.end() ? nullptr : it->second;
+}
+
+intptr_t SendWindowMessage(HWND Handle, uint32_t Msg, uintptr_t WParam, intptr_t LParam)
+{
+  TWinControl* control = FindControl(Handle);
+  return control ? control->Perform(Msg, WParam, LParam) : 0;
+}
+
+HWND FocusedWindow()
+{
+  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+    if (ControlPeer* peer = ControlPeer::of(w))
+      if (auto* win = dynamic_cast<TWinControl*>(peer->control())) return win->HandleAllocated() ? win->Handle() : nullptr;
+  return nullptr;
+}
+
+TWinControl* GetParentWindow(TControl* Control)
+{
+  if (!Control) return nullptr;
+  TControl* c = Control;
+  while (c->Parent()) c = c->Parent();
+  return dynamic_cast<TWinControl*>(c);
+}
+
+QUIDLET_PUBLISHED(TWinControl, B)
+{
+  B.Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Default(-1).Unpublished();
+  B.Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false).Unpublished();
+  B.Event("OnEnter", &TWinControl::OnEnter).Unpublished();
+  B.Event("OnExit", &TWinControl::OnExit).Unpublished();
+  B.Event("OnKeyDown", &TWinControl::OnKeyDown).Unpublished();
+  B.Event("OnKeyPress", &TWinControl::OnKeyPress).Unpublished();
+  B.Event("OnKeyUp", &TWinControl::OnKeyUp).Unpublished();
+}
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TWinControl::~TWinControl()
+{
+  Destroying();
+  // Child controls go with their parent, whoever owns them.
+  while (!FControls.empty()) delete FControls.back();
+  DestroyHandle();
+}
+
+// Window
+
+HWND TWinControl::Handle()
+{
+  HandleNeeded();
+  return FHandle;
+}
+
+void TWinControl::HandleNeeded()
+{
+  if (!FHandle) CreateHandle();
+}
+
+void TWinControl::CreateHandle()
+{
+  if (FHandle) return;
+  if (Parent()) Parent()->HandleNeeded(); // may have created ours with its children
+  if (FHandle) return;
+  FControlState += csCreating;
+  try {
+    CreateWnd();
+  } catch (...) {
+    FControlState -= csCreating;
+    throw;
+  }
+  FControlState -= csCreating;
+  UpdateChildPeers();
+}
+
+void TWinControl::CreateParams(TCreateParams& Params)
+{
+  Params = TCreateParams{};
+  Params.Caption = Text();
+  Params.Style = WS_CHILD | WS_CLIPSIBLINGS;
+  if (Visible()) Params.Style |= WS_VISIBLE;
+  if (!Enabled()) Params.Style |= WS_DISABLED;
+  if (FTabStop) Params.Style |= WS_TABSTOP;
+  Params.X = Left();
+  Params.Y = Top();
+  Params.Width = Width();
+  Params.Height = Height();
+  if (Parent()) Params.WndParent = Parent()->FHandle;
+}
+
+void TWinControl::CreateWnd()
+{
+  TCreateParams Params;
+  CreateParams(Params);
+  CreateWindowHandle(Params);
+}
+
+void TWinControl::CreateWindowHandle(const TCreateParams& Params)
+{
+  ControlPeer* peer = CreatePeer(Params);
+  if (!peer) peer = new WinControlPeer(this, Params);
+  SetPeer(peer);
+  FHandle = AllocateHandle(this);
+  ReplayFields();
+  // A new window learns its size, as every window does.
+  Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(ClientWidth(), ClientHeight()));
+}
+
+ControlPeer* TWinControl::CreatePeer(const TCreateParams& Params)
+{
+  return new WinControlPeer(this, Params);
+}
+
+void TWinControl::DestroyWnd()
+{
+  if (FHandle) ReleaseHandle(FHandle);
+  FHandle = nullptr;
+  TControl::DestroyPeer();
+}
+
+void TWinControl::DestroyHandle()
+{
+  if (!FHandle && !Peer()) return;
+  FControlState += csDestroyingHandle;
+  for (TControl* child : FControls) child->DestroyPeer();
+  DestroyWnd();
+  FControlState -= csDestroyingHandle;
+}
+
+void TWinControl::DestroyPeer() { DestroyHandle(); }
+
+void TWinControl::RecreateWnd()
+{
+  if (!FHandle) return;
+  DestroyHandle();
+  CreateHandle();
+}
+
+void TWinControl::UpdatePeer()
+{
+  if (FHandle || !Visible() || !Parent() || !Parent()->HandleAllocated()) return;
+  if (ComponentState().Contains(csDestroying)) return;
+  CreateHandle();
+}
+
+void TWinControl::UpdateChildPeers()
+{
+  // Copy: creating a child may run code that changes the list.
+  std::vector<TControl*> children = FControls;
+  for (TControl* child : children)
+    if (std::find(FControls.begin(), FControls.end(), child) != FControls.end()) child->UpdatePeer();
+}
+
+void TWinControl::ReplayFields() { TControl::ReplayFields(); }
+
+TRect TWinControl::ClientRect() const
+{
+  const int b = BorderWidth();
+  return {0, 0, std::max(0, Width() - 2 * b), std::max(0, Height() - 2 * b)};
+}
+
+TPoint TWinControl::ClientOrigin() const
+{
+  if (ControlPeer* peer = Peer()) {
+    QPoint p = peer->widget()->mapToGlobal(peer->clientOffset());
+    return {p.x(), p.y()};
+  }
+  const int b = BorderWidth();
+  if (!Parent()) return {Left() + b, Top() + b};
+  TPoint p = Parent()->ClientOrigin();
+  return {p.X + Left() + b, p.Y + Top() + b};
+}
+
+// Children
+
+TControl* TWinControl::Controls(int Index) const
+{
+  if (Index < 0 || Index >= ControlCount()) throw EInvalidOperation("Control index out of bounds");
+  return FControls[static_cast<size_t>(Index)];
+}
+
+bool TWinControl::ContainsControl(const TControl* AControl) const
+{
+  for (const TControl* c = AControl; c; c = c->Parent())
+    if (c == this) return true;
+  return false;
+}
+
+void TWinControl::InsertControl(TControl* AControl)
+{
+  AControl->FParent = this;
+  FControls.push_back(AControl);
+  if (auto* win = dynamic_cast<TWinControl*>(AControl)) {
+    FTabList.push_back(win);
+    if (win->FTabOrderPending >= 0) {
+      int pending = win->FTabOrderPending;
+      win->FTabOrderPending = -1;
+      win->SetTabOrder(pending);
+    }
+  }
+  AControl->ParentFontChanged();
+  AControl->ParentColorChanged();
+  AControl->ParentCtl3DChanged();
+  if (AControl->FParentShowHint) AControl->FShowHint = ShowHint();
+  if (FHandle) AControl->UpdatePeer();
+}
+
+void TWinControl::RemoveControl(TControl* AControl)
+{
+  // A window the focus was in forgets it.
+  if (auto* form = dynamic_cast<TForm*>(GetParentWindow(this))) {
+    if (form->FActiveControl && AControl == form->FActiveControl) form->FActiveControl = nullptr;
+    if (form->FFocusedControl && AControl == form->FFocusedControl) form->FFocusedControl = nullptr;
+    if (auto* win = dynamic_cast<TWinControl*>(AControl)) {
+      if (form->FActiveControl && win->ContainsControl(form->FActiveControl)) form->FActiveControl = nullptr;
+      if (form->FFocusedControl && win->ContainsControl(form->FFocusedControl)) form->FFocusedControl = nullptr;
+    }
+  }
+  AControl->DestroyPeer();
+  FControls.erase(std::remove(FControls.begin(), FControls.end(), AControl), FControls.end());
+  FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), AControl), FTabList.end());
+  AControl->FParent = nullptr;
+}
+
+void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root)
+{
+  for (TControl* c : FControls)
+    if (c->Owner() == Root) Proc(c);
+}
+
+// Focus and tab order
+
+bool TWinControl::CanFocus() const
+{
+  for (const TControl* c = this; c; c = c->Parent())
+    if (!c->Visible() || !c->Enabled()) return false;
+  return true;
+}
+
+void TWinControl::SetFocus()
+{
+  if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  HandleNeeded();
+  TWinControl* top = GetParentWindow(this);
+  if (auto* form = dynamic_cast<TForm*>(top); form && form != this) form->FActiveControl = this;
+  QWidget* w = Peer()->widget();
+  QWidget* window = w->window();
+  if (window->isVisible() && QApplication::activeWindow() != window) ApplicationPeer::activate(window);
+  if (Peer()) Peer()->widget()->setFocus(Qt::OtherFocusReason);
+}
+
+bool TWinControl::Focused() const { return Peer() && Peer()->widget()->hasFocus(); }
+
+int TWinControl::TabOrder() const
+{
+  if (!Parent()) return FTabOrderPending;
+  const auto& list = Parent()->FTabList;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void TWinControl::SetTabOrder(int Value)
+{
+  if (!Parent()) {
+    FTabOrderPending = Value;
+    return;
+  }
+  auto& list = Parent()->FTabList;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  const int n = static_cast<int>(list.size());
+  const int at = (Value < 0 || Value > n) ? n : Value;
+  list.insert(list.begin() + at, this);
+}
+
+void TWinControl::SetTabStop(bool Value) { FTabStop = Value; }
+
+// Every windowed descendant, in tab order (depth first).
+static void CollectTabOrder(const TWinControl* Parent, std::vector<TWinControl*>& Out)
+{
+  std::vector<TWinControl*> ordered;
+  // Controls() is z-order; the tab order is the parent's tab list.
+  for (int order = 0;; ++order) {
+    TWinControl* next = nullptr;
+    for (int i = 0; i < Parent->ControlCount(); ++i)
+      if (auto* w = dynamic_cast<TWinControl*>(Parent->Controls(i)); w && w->TabOrder() == order) next = w;
+    if (!next) break;
+    ordered.push_back(next);
+  }
+  for (TWinControl* c : ordered) {
+    Out.push_back(c);
+    CollectTabOrder(c, Out);
+  }
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
+                                          bool CheckParent) const
+{
+  std::vector<TWinControl*> list;
+  CollectTabOrder(this, list);
+  if (list.empty()) return nullptr;
+  const int n = static_cast<int>(list.size());
+  int start = -1;
+  for (int i = 0; i < n; ++i)
+    if (list[static_cast<size_t>(i)] == CurControl) start = i;
+  if (start < 0) start = GoForward ? n - 1 : 0;
+  int i = start;
+  for (int step = 0; step < n; ++step) {
+    i = GoForward ? (i + 1) % n : (i + n - 1) % n;
+    TWinControl* c = list[static_cast<size_t>(i)];
+    if (c == CurControl && step > 0) break;
+    if ((!CheckTabStop || c->TabStop()) && (!CheckParent || c->Parent() == this) && c->CanFocus())
+      return c;
+  }
+  return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop)
+{
+  TWinControl* next = FindNextControl(CurControl, GoForward, CheckTabStop, false);
+  if (next) next->SetFocus();
+}
+
+// Keys and focus messages
+
+static TShiftState CurrentShift(const TControl* Control)
+{
+  ControlPeer* peer = Control->Peer();
+  if (peer && peer->qtEvent()) {
+    if (auto* key = dynamic_cast<QKeyEvent*>(peer->qtEvent()))
+      return ShiftFromQt(key->modifiers());
+  }
+  return ShiftFromQt(QGuiApplication::keyboardModifiers());
+}
+
+void TWinControl::KeyDown(Word& Key, TShiftState Shift)
+{
+  if (OnKeyDown) OnKeyDown(this, Key, Shift);
+}
+
+void TWinControl::KeyUp(Word& Key, TShiftState Shift)
+{
+  if (OnKeyUp) OnKeyUp(this, Key, Shift);
+}
+
+void TWinControl::KeyPress(Char& Key)
+{
+  if (OnKeyPress) OnKeyPress(this, Key);
+}
+
+bool TWinControl::DoKeyDown(TMessage& Message)
+{
+  Word key = static_cast<Word>(Message.WParam);
+  KeyDown(key, CurrentShift(this));
+  Message.WParam = key;
+  return key == 0;
+}
+
+bool TWinControl::DoKeyUp(TMessage& Message)
+{
+  Word key = static_cast<Word>(Message.WParam);
+  KeyUp(key, CurrentShift(this));
+  Message.WParam = key;
+  return key == 0;
+}
+
+bool TWinControl::DoKeyPress(TMessage& Message)
+{
+  Char key = static_cast<Char>(Message.WParam);
+  KeyPress(key);
+  Message.WParam = key;
+  return key == 0;
+}
+
+void TWinControl::DoEnter()
+{
+  if (OnEnter) OnEnter(this);
+}
+
+void TWinControl::DoExit()
+{
+  if (OnExit) OnExit(this);
+}
+
+void TWinControl::WMSize(TMessage& Message)
+{
+  Resize();
+  DefaultHandler(Message);
+}
+
+void TWinControl::WMKeyDown(TMessage& Message)
+{
+  if (!DoKeyDown(Message)) DefaultHandler(Message);
+}
+
+void TWinControl::WMKeyUp(TMessage& Message)
+{
+  if (!DoKeyUp(Message)) DefaultHandler(Message);
+}
+
+void TWinControl::WMChar(TMessage& Message)
+{
+  if (!DoKeyPress(Message)) DefaultHandler(Message);
+}
+
+void TWinControl::WMSetFocus(TMessage& Message)
+{
+  if (auto* form = dynamic_cast<TForm*>(GetParentWindow(this))) form->SetFocusedControl(this);
+  DefaultHandler(Message);
+}
+
+void TWinControl::WMKillFocus(TMessage& Message) { DefaultHandler(Message); }
+
+void TWinControl::CMEnter(TMessage& Message)
+{
+  DoEnter();
+  DefaultHandler(Message);
+}
+
+void TWinControl::CMExit(TMessage& Message)
+{
+  DoExit();
+  DefaultHandler(Message);
+}
+
+void TWinControl::CMWantSpecialKey(TMessage& Message) { DefaultHandler(Message); }
+
+void TWinControl::CMEnabledChanged(TMessage& Message)
+{
+  if (!Enabled() && Focused()) {
+    if (auto* top = GetParentWindow(this); top && top != this) top->SelectNext(this, true, true);
+  }
+  TControl::CMEnabledChanged(Message);
+}
+
+void TWinControl::Dispatch(TMessage& Message)
+{
+  switch (Message.Msg) {
+  case WM_SIZE: WMSize(Message); break;
+  case WM_KEYDOWN: WMKeyDown(Message); break;
+  case WM_KEYUP: WMKeyUp(Message); break;
+  case WM_CHAR: WMChar(Message); break;
+  case WM_SETFOCUS: WMSetFocus(Message); break;
+  case WM_KILLFOCUS: WMKillFocus(Message); break;
+  case CM_ENTER: CMEnter(Message); break;
+  case CM_EXIT: CMExit(Message); break;
+  case CM_WANTSPECIALKEY: CMWantSpecialKey(Message); break;
+  default: TControl::Dispatch(Message); break;
+  }
+}

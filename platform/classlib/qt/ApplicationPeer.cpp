@@ -1,0 +1,130 @@
+#include "classlib/qt/ApplicationPeer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include "classlib/Forms.h"
+#include "classlib/qt/ControlPeer.h"
+
+namespace {
+
+const QEvent::Type PostedMessageType = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+class PostedMessageEvent : public QEvent {
+public:
+  PostedMessageEvent(HWND h, uint32_t m, uintptr_t w, intptr_t l)
+      : QEvent(PostedMessageType), handle(h), msg(m), wParam(w), lParam(l)
+  {
+  }
+  HWND handle;
+  uint32_t msg;
+  uintptr_t wParam;
+  intptr_t lParam;
+};
+
+QPointer<ApplicationPeer> TheInstance;
+
+// Controls handling a posted message right now.
+std::vector<TControl*>& PostedDispatch()
+{
+  static std::vector<TControl*> list;
+  return list;
+}
+
+// A control (or one inside it) is in the middle of handling something.
+bool IsBusy(TControl* control)
+{
+  if (control->Peer() && control->Peer()->isDispatching()) return true;
+  auto& posted = PostedDispatch();
+  if (std::find(posted.begin(), posted.end(), control) != posted.end()) return true;
+  if (auto* win = dynamic_cast<TWinControl*>(control))
+    for (int i = 0; i < win->ControlCount(); ++i)
+      if (IsBusy(win->Controls(i))) return true;
+  return false;
+}
+
+} // namespace
+
+ApplicationPeer::ApplicationPeer(QObject* parent) : QObject(parent) {}
+
+ApplicationPeer* ApplicationPeer::instance()
+{
+  if (!TheInstance) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return nullptr;
+    TheInstance = new ApplicationPeer(app);
+    app->installEventFilter(TheInstance);
+  }
+  return TheInstance;
+}
+
+void ApplicationPeer::activate(QWidget* window)
+{
+  if (!window) return;
+  window = window->window();
+  QApplication::setActiveWindow(window);
+  // Bare platforms queue their own activation on show; asking again could
+  // come back after a later activation.
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) window->activateWindow();
+}
+
+void ApplicationPeer::post(HWND handle, uint32_t msg, uintptr_t wParam, intptr_t lParam)
+{
+  QCoreApplication::postEvent(this, new PostedMessageEvent(handle, msg, wParam, lParam));
+}
+
+void ApplicationPeer::customEvent(QEvent* event)
+{
+  if (event->type() != PostedMessageType) return;
+  auto* posted = static_cast<PostedMessageEvent*>(event);
+  TWinControl* control = FindControl(posted->handle);
+  if (!control) return; // the window is gone: the message goes nowhere
+  if (posted->msg == CM_RELEASE && IsBusy(control)) {
+    // Still inside one of its own handlers (a nested loop): try again later.
+    HWND h = posted->handle;
+    QTimer::singleShot(10, this, [this, h] { post(h, CM_RELEASE, 0, 0); });
+    return;
+  }
+  auto& list = PostedDispatch();
+  list.push_back(control);
+  try {
+    control->Perform(posted->msg, posted->wParam, posted->lParam);
+  } catch (...) {
+    // The control may be gone; report without a sender then.
+    TWinControl* sender = FindControl(posted->handle);
+    try {
+      if (Application) Application->HandleException(sender);
+    } catch (...) {
+    }
+  }
+  auto it = std::find(list.begin(), list.end(), control);
+  if (it != list.end()) list.erase(it);
+}
+
+bool ApplicationPeer::eventFilter(QObject* watched, QEvent* event)
+{
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && event->spontaneous()) {
+    if (auto* widget = qobject_cast<QWidget*>(watched)) {
+      QWidget* window = widget->window();
+      if (window != QApplication::activeWindow() && window->isVisible() &&
+          window->windowType() != Qt::Popup && ControlPeer::of(window))
+        activate(window);
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+bool PostWindowMessage(HWND Handle, uint32_t Msg, uintptr_t WParam, intptr_t LParam)
+{
+  if (!FindControl(Handle)) return false;
+  ApplicationPeer* peer = ApplicationPeer::instance();
+  if (!peer) return false;
+  peer->post(Handle, Msg, WParam, LParam);
+  return true;
+}

@@ -1,0 +1,267 @@
+#include "classlib/qt/ControlPeer.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "classlib/Forms.h"
+#include "classlib/qt/GraphicsQt.h"
+
+void ControlPeer::reportException()
+{
+  TControl* sender = m_control;
+  try {
+    if (Application) Application->HandleException(sender);
+  } catch (...) {
+    // The report itself failed; nothing may reach Qt.
+  }
+}
+
+ControlPeer* ControlPeer::of(QObject* object)
+{
+  return object ? dynamic_cast<ControlPeer*>(object) : nullptr;
+}
+
+void ControlPeer::destroy(ControlPeer* peer)
+{
+  if (!peer) return;
+  peer->detach();
+  QWidget* w = peer->widget();
+  if (peer->isDispatching()) {
+    // Qt is inside one of this widget's handlers: let it return first.
+    w->hide();
+    w->setParent(nullptr);
+    w->deleteLater();
+  } else {
+    delete w;
+  }
+}
+
+QPoint ClientToWidget(TControl* control, int x, int y)
+{
+  ControlPeer* peer = control ? control->Peer() : nullptr;
+  QPoint off = peer ? peer->clientOffset() : QPoint();
+  return {x + off.x(), y + off.y()};
+}
+
+void ControlPeer::applyBounds()
+{
+  TControl* c = m_control;
+  if (!c) return;
+  QPoint off;
+  if (TWinControl* parent = c->Parent(); parent && parent->Peer()) off = parent->Peer()->clientOffset();
+  widget()->setGeometry(c->Left() + off.x(), c->Top() + off.y(), std::max(0, c->Width()),
+                        std::max(0, c->Height()));
+}
+
+void ControlPeer::applyVisible()
+{
+  if (m_control) widget()->setVisible(m_control->Visible());
+}
+
+void ControlPeer::applyEnabled()
+{
+  if (m_control) widget()->setEnabled(m_control->Enabled());
+}
+
+void ControlPeer::applyFont()
+{
+  if (!m_control) return;
+  QWidget* w = widget();
+  w->setFont(ToQFont(*m_control->Font()));
+  QPalette pal = w->palette();
+  QColor textColor = ToQColor(m_control->Font()->Color());
+  pal.setColor(QPalette::WindowText, textColor);
+  pal.setColor(QPalette::Text, textColor);
+  pal.setColor(QPalette::ButtonText, textColor);
+  w->setPalette(pal);
+}
+
+void ControlPeer::applyColor()
+{
+  if (!m_control) return;
+  QWidget* w = widget();
+  QPalette pal = w->palette();
+  QColor color = ToQColor(m_control->Color());
+  pal.setColor(QPalette::Window, color);
+  pal.setColor(QPalette::Base, color);
+  w->setPalette(pal);
+}
+
+static Qt::CursorShape CursorShape(TCursor cursor)
+{
+  switch (cursor) {
+  case crNone: return Qt::BlankCursor;
+  case crCross: return Qt::CrossCursor;
+  case crIBeam: return Qt::IBeamCursor;
+  case crSizeNESW: return Qt::SizeBDiagCursor;
+  case crSizeNS: return Qt::SizeVerCursor;
+  case crSizeNWSE: return Qt::SizeFDiagCursor;
+  case crSizeWE: return Qt::SizeHorCursor;
+  case crUpArrow: return Qt::UpArrowCursor;
+  case crHourGlass: return Qt::WaitCursor;
+  case crDrag: return Qt::DragMoveCursor;
+  case crNoDrop:
+  case crNo: return Qt::ForbiddenCursor;
+  case crHSplit: return Qt::SplitHCursor;
+  case crVSplit: return Qt::SplitVCursor;
+  case crAppStart: return Qt::BusyCursor;
+  case crHelp: return Qt::WhatsThisCursor;
+  case crHandPoint: return Qt::PointingHandCursor;
+  case crSizeAll: return Qt::SizeAllCursor;
+  default: return Qt::ArrowCursor;
+  }
+}
+
+void ControlPeer::applyCursor()
+{
+  if (!m_control) return;
+  if (m_control->Cursor() == crDefault)
+    widget()->unsetCursor();
+  else
+    widget()->setCursor(CursorShape(m_control->Cursor()));
+}
+
+void ControlPeer::applyHint()
+{
+  if (!m_control) return;
+  widget()->setToolTip(m_control->ShowHint() ? QString::fromStdString(m_control->Hint()) : QString());
+}
+
+TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+{
+  TShiftState s;
+  if (modifiers & Qt::ShiftModifier) s += ssShift;
+  if (modifiers & Qt::AltModifier) s += ssAlt;
+  if (modifiers & Qt::ControlModifier) s += ssCtrl;
+  if (buttons & Qt::LeftButton) s += ssLeft;
+  if (buttons & Qt::RightButton) s += ssRight;
+  if (buttons & Qt::MiddleButton) s += ssMiddle;
+  return s;
+}
+
+uintptr_t KeyStateFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+{
+  uintptr_t k = 0;
+  if (buttons & Qt::LeftButton) k |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) k |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) k |= MK_MBUTTON;
+  if (modifiers & Qt::ShiftModifier) k |= MK_SHIFT;
+  if (modifiers & Qt::ControlModifier) k |= MK_CONTROL;
+  return k;
+}
+
+void ControlPeer::mousePress(QMouseEvent* e)
+{
+  call(e, [&] {
+    uint32_t msg;
+    switch (e->button()) {
+    case Qt::LeftButton: msg = WM_LBUTTONDOWN; break;
+    case Qt::RightButton: msg = WM_RBUTTONDOWN; break;
+    case Qt::MiddleButton: msg = WM_MBUTTONDOWN; break;
+    default: return;
+    }
+    QPoint p = e->position().toPoint() - clientOffset();
+    m_control->Perform(msg, KeyStateFromQt(e->modifiers(), e->buttons()), MakeLParam(p.x(), p.y()));
+  });
+}
+
+void ControlPeer::mouseDoubleClick(QMouseEvent* e)
+{
+  call(e, [&] {
+    bool dbl = m_control->ControlStyle().Contains(csDoubleClicks);
+    uint32_t msg;
+    switch (e->button()) {
+    case Qt::LeftButton: msg = dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN; break;
+    case Qt::RightButton: msg = dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN; break;
+    case Qt::MiddleButton: msg = dbl ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN; break;
+    default: return;
+    }
+    QPoint p = e->position().toPoint() - clientOffset();
+    m_control->Perform(msg, KeyStateFromQt(e->modifiers(), e->buttons()), MakeLParam(p.x(), p.y()));
+  });
+}
+
+void ControlPeer::mouseRelease(QMouseEvent* e)
+{
+  call(e, [&] {
+    uint32_t msg;
+    switch (e->button()) {
+    case Qt::LeftButton: msg = WM_LBUTTONUP; break;
+    case Qt::RightButton: msg = WM_RBUTTONUP; break;
+    case Qt::MiddleButton: msg = WM_MBUTTONUP; break;
+    default: return;
+    }
+    QPoint p = e->position().toPoint() - clientOffset();
+    m_control->Perform(msg, KeyStateFromQt(e->modifiers(), e->buttons()), MakeLParam(p.x(), p.y()));
+  });
+}
+
+void ControlPeer::mouseMove(QMouseEvent* e)
+{
+  call(e, [&] {
+    QPoint p = e->position().toPoint() - clientOffset();
+    m_control->Perform(WM_MOUSEMOVE, KeyStateFromQt(e->modifiers(), e->buttons()),
+                       MakeLParam(p.x(), p.y()));
+  });
+}
+
+void ControlPeer::mouseEnter(QEvent* e)
+{
+  call(e, [&] { m_control->Perform(CM_MOUSEENTER); });
+}
+
+void ControlPeer::mouseLeave(QEvent* e)
+{
+  call(e, [&] { m_control->Perform(CM_MOUSELEAVE); });
+}
+
+void ControlPeer::focusIn(QEvent* e)
+{
+  call(e, [&] { m_control->Perform(WM_SETFOCUS); });
+}
+
+void ControlPeer::focusOut(QEvent* e)
+{
+  call(e, [&] { m_control->Perform(WM_KILLFOCUS); });
+}
+
+static bool IsSpecialKey(uint16_t vk)
+{
+  return vk == VK_TAB || (vk >= VK_LEFT && vk <= VK_DOWN) || vk == VK_RETURN || vk == VK_ESCAPE;
+}
+
+void ControlPeer::keyPress(QKeyEvent* e)
+{
+  call(e, [&] {
+    auto* wc = dynamic_cast<TWinControl*>(m_control);
+    if (!wc) return;
+    const uint16_t vk = VirtualKeyFromQt(e);
+    const char16_t ch = CharFromQt(e);
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    if (plain && IsSpecialKey(vk) && wc->Perform(CM_WANTSPECIALKEY, vk, 0) == 0) {
+      if (!m_control) return;
+      const bool arrow = vk >= VK_LEFT && vk <= VK_DOWN;
+      if (vk == VK_TAB || (arrow && !wc->WantsArrows())) {
+        // Dialog navigation: the key is used up.
+        bool forward = vk == VK_TAB ? !(mods & Qt::ShiftModifier) && e->key() != Qt::Key_Backtab
+                                    : (vk == VK_RIGHT || vk == VK_DOWN);
+        if (TWinControl* top = GetParentWindow(wc)) top->SelectNext(wc == top ? nullptr : wc, forward, true);
+        return;
+      }
+    }
+    if (!m_control) return;
+    if (vk != 0) wc->Perform(WM_KEYDOWN, vk, 1);
+    if (!m_control || ch == 0) return;
+    wc->Perform(WM_CHAR, ch, 1);
+  });
+}
+
+void ControlPeer::keyRelease(QKeyEvent* e)
+{
+  call(e, [&] {
+    uint16_t vk = VirtualKeyFromQt(e);
+    if (vk != 0) m_control->Perform(WM_KEYUP, vk, 1);
+  });
+}

@@ -1,0 +1,108 @@
+#include "classlib/qt/EditPeer.h"
+
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QMenu>
+
+#include "classlib/StdCtrls.h"
+#include "classlib/qt/GraphicsQt.h"
+#include "classlib/qt/WinControlPeer.h"
+
+EditPeer::EditPeer(TCustomEdit* control, const TCreateParams& params)
+    : QLineEdit(ParentWidgetOf(params)), ControlPeer(control), m_style(params.Style)
+{
+  setFocusPolicy(Qt::NoFocus); // the library moves the focus itself
+  setFrame((params.Style & WS_BORDER) || (params.ExStyle & WS_EX_CLIENTEDGE));
+  if (params.Style & ES_RIGHT)
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  else if (params.Style & ES_CENTER)
+    setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  else
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  setReadOnly(params.Style & ES_READONLY);
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (m_quiet) return;
+    call(nullptr, [&] { edit()->PeerTextChanged(); });
+  });
+}
+
+TCustomEdit* EditPeer::edit() const { return static_cast<TCustomEdit*>(m_control); }
+
+QPoint EditPeer::clientOffset() const
+{
+  TCustomEdit* e = edit();
+  const int b = e ? e->BorderWidth() : 0;
+  return {b, b};
+}
+
+void EditPeer::setTextQuietly(const QString& text)
+{
+  m_quiet = true;
+  setText(text);
+  m_quiet = false;
+}
+
+void EditPeer::applyText()
+{
+  if (TCustomEdit* e = edit()) setTextQuietly(QString::fromStdString(e->StoredText()));
+}
+
+void EditPeer::applyColor()
+{
+  if (!m_control) return;
+  QPalette pal = palette();
+  pal.setColor(QPalette::Base, ToQColor(m_control->Color()));
+  setPalette(pal);
+}
+
+bool EditPeer::event(QEvent* e)
+{
+  if (RoutePeerInput(this, e)) return true;
+  const bool result = QLineEdit::event(e);
+  if (e->type() == QEvent::FocusIn)
+    focusIn(e);
+  else if (e->type() == QEvent::FocusOut)
+    focusOut(e);
+  return result;
+}
+
+void EditPeer::inputMethodEvent(QInputMethodEvent* e)
+{
+  // Composed characters arrive as typed characters, through WM_CHAR.
+  if (e->preeditString().isEmpty() && e->replacementLength() == 0 && !e->commitString().isEmpty()) {
+    const QString text = e->commitString();
+    call(e, [&] {
+      for (QChar c : text) {
+        if (!m_control) return;
+        m_control->Perform(WM_CHAR, c.unicode(), 1);
+      }
+    });
+    e->accept();
+    return;
+  }
+  QLineEdit::inputMethodEvent(e);
+}
+
+void EditPeer::contextMenuEvent(QContextMenuEvent* e)
+{
+  // The standard commands, as messages, so a derived control can refuse them.
+  QPointer<EditPeer> self(this);
+  QMenu menu;
+  const bool writable = !isReadOnly();
+  auto add = [&](const QString& text, uint32_t msg, bool enabled) {
+    QAction* action = menu.addAction(text);
+    action->setEnabled(enabled);
+    connect(action, &QAction::triggered, this, [this, msg] { call(nullptr, [&] { m_control->Perform(msg); }); });
+  };
+  add(tr("&Undo"), WM_UNDO, writable && isUndoAvailable());
+  menu.addSeparator();
+  add(tr("Cu&t"), WM_CUT, writable && hasSelectedText());
+  add(tr("&Copy"), WM_COPY, hasSelectedText());
+  add(tr("&Paste"), WM_PASTE, writable);
+  add(tr("&Delete"), WM_CLEAR, writable && hasSelectedText());
+  menu.addSeparator();
+  QAction* all = menu.addAction(tr("Select &All"));
+  connect(all, &QAction::triggered, this, [this] { selectAll(); });
+  menu.exec(e->globalPos());
+  if (self) e->accept();
+}

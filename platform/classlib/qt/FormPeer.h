@@ -1,0 +1,33 @@
+#pragma once
+// Private: the top-level window behind a TForm.
+
+#include <QWidget>
+
+#include "classlib/qt/ControlPeer.h"
+
+class TForm;
+
+class FormPeer : public QWidget, public ControlPeer {
+  Q_OBJECT
+
+public:
+  FormPeer(TForm* form, const TCreateParams& params);
+
+  QWidget* widget() override { return this; }
+  void applyBounds() override;
+  void applyVisible() override {} // the form shows and hides itself (activation)
+  void applyText() override;
+  void applyColor() override;
+  // Frame and fixed size from the border style.
+  void applyBorder();
+
+protected:
+  bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+
+private:
+  TForm* form() const;
+};

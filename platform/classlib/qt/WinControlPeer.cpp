@@ -1,0 +1,105 @@
+#include "classlib/qt/WinControlPeer.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "classlib/Canvas.h"
+#include "classlib/qt/CanvasQt.h"
+
+QWidget* ParentWidgetOf(const TCreateParams& Params)
+{
+  TWinControl* parent = FindControl(Params.WndParent);
+  return parent && parent->Peer() ? parent->Peer()->widget() : nullptr;
+}
+
+bool RoutePeerInput(ControlPeer* Peer, QEvent* Event)
+{
+  switch (Event->type()) {
+  case QEvent::MouseButtonPress:
+    Peer->mousePress(static_cast<QMouseEvent*>(Event));
+    Event->accept();
+    return true;
+  case QEvent::MouseButtonRelease:
+    Peer->mouseRelease(static_cast<QMouseEvent*>(Event));
+    Event->accept();
+    return true;
+  case QEvent::MouseButtonDblClick:
+    Peer->mouseDoubleClick(static_cast<QMouseEvent*>(Event));
+    Event->accept();
+    return true;
+  case QEvent::MouseMove:
+    Peer->mouseMove(static_cast<QMouseEvent*>(Event));
+    Event->accept();
+    return true;
+  case QEvent::Enter:
+    Peer->mouseEnter(Event);
+    return false;
+  case QEvent::Leave:
+    Peer->mouseLeave(Event);
+    return false;
+  case QEvent::KeyPress:
+    Peer->keyPress(static_cast<QKeyEvent*>(Event));
+    Event->accept();
+    return true;
+  case QEvent::KeyRelease:
+    Peer->keyRelease(static_cast<QKeyEvent*>(Event));
+    Event->accept();
+    return true;
+  default:
+    return false;
+  }
+}
+
+WinControlPeer::WinControlPeer(TWinControl* Control, const TCreateParams& Params)
+    : QWidget(ParentWidgetOf(Params)), ControlPeer(Control)
+{
+  // The library moves the focus itself (clicks, Tab, SetFocus).
+  setFocusPolicy(Qt::NoFocus);
+  setMouseTracking(true);
+  setAutoFillBackground(true);
+}
+
+QPoint WinControlPeer::clientOffset() const
+{
+  return {};
+}
+
+bool WinControlPeer::event(QEvent* Event)
+{
+  if (RoutePeerInput(this, Event)) return true;
+  const bool result = QWidget::event(Event);
+  if (Event->type() == QEvent::FocusIn)
+    focusIn(Event);
+  else if (Event->type() == QEvent::FocusOut)
+    focusOut(Event);
+  return result;
+}
+
+GraphicControlPeer::GraphicControlPeer(TGraphicControl* Control, QWidget* Parent)
+    : QWidget(Parent), ControlPeer(Control)
+{
+  setFocusPolicy(Qt::NoFocus);
+  setMouseTracking(true);
+}
+
+bool GraphicControlPeer::event(QEvent* Event)
+{
+  if (RoutePeerInput(this, Event)) return true;
+  return QWidget::event(Event);
+}
+
+void GraphicControlPeer::paintEvent(QPaintEvent*)
+{
+  auto* control = static_cast<TGraphicControl*>(m_control);
+  if (!control) return;
+  call(nullptr, [&] {
+    QPainter painter(this);
+    TCanvas* canvas = control->Canvas();
+    canvas->SetFont(control->Font());
+    TCanvasPaintScope scope(*canvas, painter);
+    control->Paint();
+  });
+}
