@@ -50,7 +50,7 @@ void CheckBitmapFile(const std::vector<uint8_t>& F)
     ClrUsed = Le32(&F[46]);
   }
   if (Height < 0) Height = -Height;
-  if (Width <= 0 || Height <= 0 || Width > 32768 || Height > 32768 || Width * Height > (int64_t(1) << 26))
+  if (Width <= 0 || Height <= 0 || Width > 32768 || Height > 32768 || Width * Height > (int64_t(1) << 24))
     Invalid("unsupported picture size " + Num(uint64_t(Width)) + " x " + Num(uint64_t(Height)));
   if (Planes != 1) Invalid("the header gives " + Num(Planes) + " planes");
   if (Bits != 1 && Bits != 4 && Bits != 8 && Bits != 16 && Bits != 24 && Bits != 32)

@@ -18,7 +18,7 @@ struct TToken {
   TTokenKind Kind = tkEof;
   String Text;    // identifier, symbol, or the number's text
   String Value;   // a string's value (UTF-8)
-  int64_t Int = 0;
+  uint64_t Int = 0; // an integer's magnitude, up to 2^63 (for the most negative one)
   char Suffix = 0; // floating-point suffix
   int Line = 1, Column = 1;
 };
@@ -125,7 +125,7 @@ private:
       FToken.Kind = tkInt;
       FToken.Text = "$" + Digits;
       // Up to eight digits are a 32-bit value, as colours are written.
-      FToken.Int = Digits.size() <= 8 ? static_cast<int32_t>(static_cast<uint32_t>(V)) : static_cast<int64_t>(V);
+      FToken.Int = Digits.size() <= 8 ? static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(V))) : V;
       return;
     }
     String S;
@@ -162,8 +162,8 @@ private:
       FToken.Kind = tkInt;
       errno = 0;
       unsigned long long V = std::strtoull(S.c_str(), nullptr, 10);
-      if (errno == ERANGE || V > static_cast<unsigned long long>(INT64_MAX)) Error("Integer " + S + " is too large", Line, Col);
-      FToken.Int = static_cast<int64_t>(V);
+      if (errno == ERANGE || V > static_cast<unsigned long long>(INT64_MAX) + 1) Error("Integer " + S + " is too large", Line, Col);
+      FToken.Int = V;
     }
     if (IsIdentChar(PeekChar())) Error("Invalid number " + S + PeekChar(), Line, Col);
   }
@@ -310,9 +310,23 @@ private:
       FLex.Next();
     }
     if (FLex.Token().Kind != tkInt) FLex.Error("Expected an integer, found " + FLex.Describe());
-    int64_t V = FLex.Token().Int;
+    int64_t V = Signed(Neg);
     FLex.Next();
-    return Neg ? -V : V;
+    if (V < INT32_MIN || V > INT32_MAX) FLex.Error("Integer out of range for a position");
+    return V;
+  }
+
+  // The integer token with its sign; the hex form is already a signed value.
+  int64_t Signed(bool Neg)
+  {
+    const TToken& T = FLex.Token();
+    if (T.Text[0] == '$') {
+      int64_t V = static_cast<int64_t>(T.Int);
+      if (Neg && V == INT64_MIN) FLex.Error("Integer -" + T.Text + " is too large");
+      return Neg ? -V : V;
+    }
+    if (!Neg && T.Int > static_cast<uint64_t>(INT64_MAX)) FLex.Error("Integer " + T.Text + " is too large");
+    return Neg ? static_cast<int64_t>(0 - T.Int) : static_cast<int64_t>(T.Int);
   }
 
   void ParseValue(int Depth)
@@ -323,7 +337,7 @@ private:
       bool Neg = IsSymbol('-');
       FLex.Next();
       if (FLex.Token().Kind == tkInt) {
-        FWriter.Integer(Neg ? -FLex.Token().Int : FLex.Token().Int);
+        FWriter.Integer(Signed(Neg));
         FLex.Next();
       } else if (FLex.Token().Kind == tkFloat) {
         WriteFloat(Neg);
@@ -334,7 +348,7 @@ private:
     }
     switch (T.Kind) {
     case tkInt:
-      FWriter.Integer(T.Int);
+      FWriter.Integer(Signed(false));
       FLex.Next();
       return;
     case tkFloat: WriteFloat(false); return;

@@ -290,7 +290,8 @@ private:
   void ResolveFixups()
   {
     for (const TFixup& F : FFixups) {
-      TComponent* Target = SameText(F.Name, FRoot->Name()) ? FRoot : FRoot->FindComponent(F.Name);
+      TComponent* Target = FRoot->FindComponent(F.Name);
+      if (!Target && SameText(F.Name, FRoot->Name())) Target = FRoot;
       if (!Target) Fail("Component " + F.Name + " not found", F.Offset, F.Path);
       Guard(F.Offset, F.Path, [&] { F.Prop->SetObj(F.Instance, Target); });
     }

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
+#include <strings.h>
 
 #include "classlib/FormStream.h"
 
@@ -37,8 +39,8 @@ private:
         Pos = " [" + std::to_string(ReadIntValue(T)) + "]";
       }
     }
-    String ClassName = FCursor.ReadShortString("a class name");
-    String Name = FCursor.ReadShortString("an object name");
+    String ClassName = ReadIdent("a class name", false);
+    String Name = ReadIdent("an object name", true);
     Indent(Level);
     FOut += (Flags & ffInherited) ? "inherited " : (Flags & ffInline) ? "inline " : "object ";
     if (!Name.empty()) FOut += Name + ": ";
@@ -53,8 +55,12 @@ private:
   void PrintProperties(int Level)
   {
     for (;;) {
+      size_t At = FCursor.Position();
       String Name = FCursor.ReadShortString("a property name");
       if (Name.empty()) return;
+      CheckIdent(Name, At, "a property name");
+      for (const char* Word : {"object", "inherited", "inline", "end"})
+        if (strcasecmp(Name.c_str(), Word) == 0) FCursor.Fail("Property name " + Name + " cannot be written in the text form", At);
       Indent(Level);
       FOut += Name + " = ";
       PrintValue(FCursor.ReadValue("a property value"), Level);
@@ -124,7 +130,14 @@ private:
     case vaLString:
     case vaUTF8String:
     case vaWString: Quote(FCursor.ReadStringValue(T)); break;
-    case vaIdent: FOut += FCursor.ReadShortString("an identifier"); break;
+    case vaIdent: {
+      size_t At = FCursor.Position();
+      String Ident = ReadIdent("an identifier", false);
+      for (const char* Word : {"True", "False", "nil"})
+        if (strcasecmp(Ident.c_str(), Word) == 0) FCursor.Fail("Identifier " + Ident + " cannot be written in the text form", At);
+      FOut += Ident;
+      break;
+    }
     case vaFalse: FOut += "False"; break;
     case vaTrue: FOut += "True"; break;
     case vaNil: FOut += "nil"; break;
@@ -148,8 +161,10 @@ private:
       FOut += "[";
       bool First = true;
       for (;;) {
+        size_t At = FCursor.Position();
         String E = FCursor.ReadShortString("a set element");
         if (E.empty()) break;
+        CheckIdent(E, At, "a set element");
         if (!First) FOut += ", ";
         FOut += E;
         First = false;
@@ -178,6 +193,27 @@ private:
       FOut += ">";
       break;
     }
+  }
+
+  // Names the text form can hold: identifiers joined by dots.
+  void CheckIdent(const String& S, size_t At, const char* What)
+  {
+    bool Ok = !S.empty();
+    bool Start = true;
+    for (char C : S) {
+      bool Alpha = std::isalpha(static_cast<unsigned char>(C)) || C == '_';
+      if (Start ? !Alpha : !(Alpha || std::isdigit(static_cast<unsigned char>(C)) || C == '.')) Ok = false;
+      Start = C == '.';
+    }
+    if (!Ok || Start) FCursor.Fail(String("Invalid identifier as ") + What, At);
+  }
+
+  String ReadIdent(const char* What, bool MayBeEmpty)
+  {
+    size_t At = FCursor.Position();
+    String S = FCursor.ReadShortString(What);
+    if (!(MayBeEmpty && S.empty())) CheckIdent(S, At, What);
+    return S;
   }
 
   template <typename F>

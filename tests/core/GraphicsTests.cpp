@@ -1,0 +1,168 @@
+// Colours, fonts and bitmaps.
+
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <gtest/gtest.h>
+
+#include "TestClasses.h"
+#include "classlib/Streams.h"
+#include "classlib/qt/GraphicsQt.h"
+
+namespace {
+
+TEST(Colors, NamesBothWays)
+{
+  EXPECT_EQ(ColorToString(clSilver), "clSilver");
+  EXPECT_EQ(ColorToString(clWindowText), "clWindowText");
+  EXPECT_EQ(ColorToString(clLtGray), "clSilver"); // an alias never wins
+  EXPECT_EQ(ColorToString(0x86F5FB), "$0086F5FB");
+  EXPECT_EQ(StringToColor("clnavy"), clNavy);
+  EXPECT_EQ(StringToColor("clDkGray"), clGray);
+  EXPECT_EQ(StringToColor("$80000005"), clWindow);
+  EXPECT_EQ(StringToColor("8844795"), 8844795);
+  EXPECT_THROW(StringToColor("clPlaid"), EConvertError);
+}
+
+TEST(Colors, QtBridgeMapsRgbAndSystemColours)
+{
+  EXPECT_EQ(ToQColor(0x0086F5FB), QColor(251, 245, 134));
+  const QPalette P = QGuiApplication::palette();
+  EXPECT_EQ(ToQColor(clWindow), P.color(QPalette::Base));
+  EXPECT_EQ(ToQColor(clWindowText), P.color(QPalette::Text));
+  EXPECT_EQ(ToQColor(clBtnFace), P.color(QPalette::Button));
+  EXPECT_EQ(ToQColor(clNone).alpha(), 0);
+}
+
+TEST(Fonts, DefaultsAndPointSize)
+{
+  TFont F;
+  EXPECT_EQ(F.Name(), "MS Sans Serif");
+  EXPECT_EQ(F.Height(), -11);
+  EXPECT_EQ(F.Size(), 8);
+  EXPECT_EQ(F.Color(), clWindowText);
+  EXPECT_EQ(F.Charset(), DEFAULT_CHARSET);
+  EXPECT_TRUE(F.Style().Empty());
+  F.SetSize(12);
+  EXPECT_EQ(F.Height(), -16);
+  F.SetHeight(-13);
+  EXPECT_EQ(F.Size(), 10); // 9.75 rounds up
+  QFont Q = ToQFont(F);
+  EXPECT_EQ(Q.pixelSize(), 13);
+}
+
+TEST(Fonts, AssignCopiesAndNotifies)
+{
+  TFont Source, Target;
+  Source.SetName("Tahoma");
+  Source.SetHeight(-16);
+  Source.SetColor(clWhite);
+  Source.SetStyle({fsBold});
+  Source.SetCharset(ANSI_CHARSET);
+  int Changes = 0;
+  Target.OnChange = [&](TObject* Sender) {
+    EXPECT_EQ(Sender, &Target);
+    ++Changes;
+  };
+  Target.Assign(&Source);
+  EXPECT_TRUE(Target.Equals(Source));
+  EXPECT_EQ(Changes, 1);
+  Target.SetHeight(-16); // unchanged value: no notification
+  EXPECT_EQ(Changes, 1);
+  Target.SetColor(clRed);
+  EXPECT_EQ(Changes, 2);
+  EXPECT_EQ(Source.Color(), clWhite);
+}
+
+TEST(Bitmaps, LoadKeepsTheFileByteForByte)
+{
+  std::vector<uint8_t> File = MakeBitmapFile(5, 3);
+  TBitmap B;
+  EXPECT_TRUE(B.Empty());
+  B.LoadFromBytes(File);
+  EXPECT_FALSE(B.Empty());
+  EXPECT_EQ(B.Width(), 5);
+  EXPECT_EQ(B.Height(), 3);
+  EXPECT_EQ(B.SaveToBytes(), File);
+  // Bottom row first in the file: pixel (x=2, row from bottom 0) has red 0, green 2.
+  EXPECT_EQ(BitmapImage(B).pixelColor(2, 2), QColor(0, 2, 0x80));
+
+  std::vector<uint8_t> Data = B.Data();
+  ASSERT_EQ(Data.size(), File.size() + 4);
+  EXPECT_EQ(Data[0] | (Data[1] << 8), static_cast<int>(File.size()));
+  TBitmap C;
+  C.SetData(Data);
+  EXPECT_EQ(C.SaveToBytes(), File);
+
+  TMemoryStream S;
+  C.SaveToStream(S);
+  S.SetPosition(0);
+  TBitmap D;
+  D.LoadFromStream(S);
+  EXPECT_EQ(D.Width(), 5);
+}
+
+TEST(Bitmaps, AssignCopiesAndNilEmpties)
+{
+  TBitmap A, B;
+  A.LoadFromBytes(MakeBitmapFile(4, 4, 0x10));
+  B.Assign(&A);
+  EXPECT_EQ(B.SaveToBytes(), A.SaveToBytes());
+  A.LoadFromBytes(MakeBitmapFile(2, 2, 0x20));
+  EXPECT_EQ(B.Width(), 4); // independent of its source
+  B.Assign(nullptr);
+  EXPECT_TRUE(B.Empty());
+  EXPECT_TRUE(B.Data().size() == 4);
+  B.SetSize(3, 2);
+  EXPECT_EQ(BitmapImage(B).pixelColor(0, 0), QColor(Qt::white));
+  TBitmap E;
+  E.SetData(B.Data()); // a picture made in memory writes a file that reads back
+  EXPECT_EQ(E.Width(), 3);
+}
+
+struct TBadBitmap {
+  const char* Name;
+  std::function<void(std::vector<uint8_t>&)> Spoil;
+  const char* Expected;
+};
+
+void Put32(std::vector<uint8_t>& F, size_t At, uint32_t V)
+{
+  for (int I = 0; I < 4; ++I) F[At + I] = uint8_t(V >> (8 * I));
+}
+
+TEST(Bitmaps, HeaderThatLiesIsRefusedAndChangesNothing)
+{
+  const std::vector<TBadBitmap> Cases = {
+      {"file size too big", [](auto& F) { Put32(F, 2, 100000); }, "file size of 100000 bytes, the data has 90"},
+      {"truncated", [](auto& F) { F.resize(60); }, "file size of 90 bytes, the data has 60"},
+      {"huge width", [](auto& F) { Put32(F, 18, 0x7FFFFFFF); }, "unsupported picture size"},
+      {"rows beyond data", [](auto& F) { Put32(F, 22, 40); }, "the pixels need 480 bytes, the file has 36"},
+      {"zero height", [](auto& F) { Put32(F, 22, 0); }, "unsupported picture size"},
+      {"offset past end", [](auto& F) { Put32(F, 10, 5000); }, "pixel data offset 5000"},
+      {"bad depth", [](auto& F) { F[28] = 7; }, "unsupported colour depth 7"},
+      {"not BM", [](auto& F) { F[0] = 'X'; }, "does not start with \"BM\""},
+      {"header size", [](auto& F) { Put32(F, 14, 1000); }, "information header size 1000"},
+      {"compression", [](auto& F) { Put32(F, 30, 9); }, "unsupported compression 9"},
+      {"tiny", [](auto& F) { F.resize(10); }, "only 10 bytes"},
+  };
+  for (const auto& C : Cases) {
+    std::vector<uint8_t> File = MakeBitmapFile(3, 3); // 54 + 3 rows of 12 bytes = 90
+    C.Spoil(File);
+    TBitmap B;
+    B.LoadFromBytes(MakeBitmapFile(2, 2));
+    try {
+      B.LoadFromBytes(File);
+      ADD_FAILURE() << C.Name << ": accepted";
+    } catch (const EInvalidGraphic& E) {
+      EXPECT_NE(E.Message().find(C.Expected), String::npos) << C.Name << ": " << E.Message();
+    }
+    EXPECT_EQ(B.Width(), 2) << C.Name;
+  }
+  TBitmap B;
+  std::vector<uint8_t> Data = B.Data();
+  Data[0] = 9; // length says 9, nothing follows
+  EXPECT_THROW(B.SetData(Data), EInvalidGraphic);
+}
+
+} // namespace
