@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include "classlib/Canvas.h"
@@ -158,7 +159,7 @@ void TForm::SetVisible(bool Value)
     PlaceOnScreen();
     QWidget* w = Peer()->widget();
     w->show();
-    w->raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise(); // unsupported there
     ApplicationPeer::activate(w);
     if (!wasVisible) {
       Perform(CM_VISIBLECHANGED, 1);

@@ -1,0 +1,33 @@
+#pragma once
+// A shown form with an edit box on it: what most control tests start from.
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "classlib/Forms.h"
+#include "classlib/StdCtrls.h"
+#include "support/QtTestSupport.h"
+
+class FormFixture : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    Form = new TForm(nullptr);
+    Form->SetBounds(100, 100, 300, 200);
+    Edit = new TEdit(Form);
+    Edit->SetParent(Form);
+    Edit->SetBounds(10, 10, 121, 21);
+    Form->Show();
+    ASSERT_TRUE(quidlet_test::WaitFor([&] { return Form->Active() && Edit->Focused(); }));
+  }
+
+  void TearDown() override
+  {
+    delete Form;
+    quidlet_test::ProcessEvents();
+  }
+
+  TForm* Form = nullptr;
+  TEdit* Edit = nullptr;
+};
