@@ -26,6 +26,13 @@ std::string ToString(UInt128 V)
   return S;
 }
 
+std::string ExpText(int Exp)
+{
+  std::string S(1, 'E');
+  S.append(std::to_string(Exp));
+  return S;
+}
+
 Extended FromParts(uint64_t Significand, int Biased)
 {
   Extended V = 0;
@@ -75,7 +82,7 @@ TEST(CrossCheck, WritingMatchesGlibcForShortDecimals)
     std::string Text;
     for (int D = 0; D < Digits; ++D)
       Text += static_cast<char>('0' + Rng() % 10);
-    Text += "E" + std::to_string(static_cast<int>(Rng() % 200) - 100);
+    Text += ExpText(static_cast<int>(Rng() % 200) - 100);
     const Extended V = StrToFloat(Text, '.');
     ASSERT_EQ(FloatToStr(V, '.'), ReferenceWrite(V)) << Text;
   }
@@ -94,7 +101,7 @@ TEST(CrossCheck, ReadingMatchesStrtoldForRandomTexts)
       Text += static_cast<char>('0' + Rng() % 10);
     }
     const int Range = I % 3 == 0 ? 9900 : 60;
-    Text += "E" + std::to_string(static_cast<int>(Rng() % Range) - Range / 2 - (I % 3 == 0 ? 8 : 0));
+    Text += ExpText(static_cast<int>(Rng() % Range) - Range / 2 - (I % 3 == 0 ? 8 : 0));
     ExpectReadsLikeStrtold(Text);
   }
 }
@@ -112,15 +119,15 @@ TEST(CrossCheck, ReadingSettlesHalfwayPointsExactly)
     for (int S = 0; S <= Shift; ++S)
       Num *= 5;
     std::string Digits = ToString(Num);
-    const std::string Text = Digits + "E-" + std::to_string(Shift + 1);
+    const std::string Text = Digits + ExpText(-(Shift + 1));
     ExpectReadsLikeStrtold(Text);
-    ExpectReadsLikeStrtold(Digits + "000000000000000000000001E-" + std::to_string(Shift + 25));
+    ExpectReadsLikeStrtold(Digits + "000000000000000000000001" + ExpText(-(Shift + 25)));
     std::string Below = Digits;
     size_t P = Below.size() - 1;
     while (Below[P] == '0')
       Below[P--] = '9';
     --Below[P];
-    ExpectReadsLikeStrtold(Below + "99999999999999999999E-" + std::to_string(Shift + 21));
+    ExpectReadsLikeStrtold(Below + "99999999999999999999" + ExpText(-(Shift + 21)));
     // Large: (2M + 1) * 2^k, an integer.
     const int Up = static_cast<int>(Rng() % 60);
     const UInt128 Big = (static_cast<UInt128>(M) << 1) | 1;
@@ -138,7 +145,7 @@ TEST(CrossCheck, ReadingDenormalsAndTheRangeEnds)
       Text += static_cast<char>('0' + Rng() % 10);
     const int Exp = I % 2 ? -4960 + static_cast<int>(Rng() % 40) - Digits
                           : 4925 + static_cast<int>(Rng() % 10) - Digits;
-    ExpectReadsLikeStrtold(Text + "E" + std::to_string(Exp));
+    ExpectReadsLikeStrtold(Text + ExpText(Exp));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <string>
 
 // Reads with strtold; the caller passes text our grammar accepted, which
@@ -28,7 +29,8 @@ inline std::string ReferenceWrite(long double V, char Sep = '.')
     return "0";
   char Buf[64];
   std::snprintf(Buf, sizeof Buf, "%.17Le", std::fabs(V));
-  std::string Digits18 = std::string(1, Buf[0]) + std::string(Buf + 2, 17);
+  std::string Digits18(1, Buf[0]);
+  Digits18.append(Buf + 2, 17);
   int E = std::atoi(Buf + 20) + 1;
   uint64_t N = std::stoull(Digits18);
   uint64_t D = N / 1000 + (N % 1000 >= 500 ? 1 : 0);
@@ -40,24 +42,32 @@ inline std::string ReferenceWrite(long double V, char Sep = '.')
   while (Digits.size() > 1 && Digits.back() == '0')
     Digits.pop_back();
   const int Count = static_cast<int>(Digits.size());
-  std::string Out = V < 0 ? "-" : "";
+  std::string Out;
+  if (V < 0)
+    Out.push_back('-');
   if (E >= -3 && E <= 15) {
     if (E >= 1) {
-      Out += Digits.substr(0, std::min(Count, E));
-      if (Count < E)
-        Out += std::string(E - Count, '0');
-      else if (Count > E)
-        Out += Sep + Digits.substr(E);
+      Out.append(Digits, 0, static_cast<size_t>(std::min(Count, E)));
+      if (Count < E) {
+        Out.append(static_cast<size_t>(E - Count), '0');
+      } else if (Count > E) {
+        Out.push_back(Sep);
+        Out.append(Digits, static_cast<size_t>(E));
+      }
     } else {
-      Out += "0";
-      Out += Sep;
-      Out += std::string(-E, '0') + Digits;
+      Out.push_back('0');
+      Out.push_back(Sep);
+      Out.append(static_cast<size_t>(-E), '0');
+      Out.append(Digits);
     }
   } else {
-    Out += Digits[0];
-    if (Count > 1)
-      Out += Sep + Digits.substr(1);
-    Out += "E" + std::to_string(E - 1);
+    Out.push_back(Digits[0]);
+    if (Count > 1) {
+      Out.push_back(Sep);
+      Out.append(Digits, 1);
+    }
+    Out.push_back('E');
+    Out.append(std::to_string(E - 1));
   }
   return Out;
 }

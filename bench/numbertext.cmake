@@ -1,0 +1,1 @@
+quidlet_add_bench(bench_numbertext SOURCES ${CMAKE_CURRENT_LIST_DIR}/NumberTextBench.cpp LIBS quidlet::rtl)
