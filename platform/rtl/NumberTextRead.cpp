@@ -33,12 +33,28 @@ struct TDecimal {
   }
 };
 
+// The grammar's parts, and the first 19 significant digits gathered on the way.
 struct TParsed {
   bool Negative = false;
-  TDecimal Dec;
+  std::string_view Int, Frac;
+  int Exponent = 0;
+  uint64_t W = 0;
+  int64_t Significant = 0; // digits from the first nonzero one, trailing zeros included
+  bool NonzeroDropped = false;
+
+  void Take(char C)
+  {
+    const unsigned D = static_cast<unsigned>(C - '0');
+    if (Significant == 0 && D == 0)
+      return;
+    if (Significant < 19)
+      W = W * 10 + D;
+    else if (D)
+      NonzeroDropped = true;
+    ++Significant;
+  }
 };
 
-// Grammar only; no value yet.
 bool Parse(std::string_view S, char Separator, TParsed& Out)
 {
   const size_t N = S.size();
@@ -49,18 +65,17 @@ bool Parse(std::string_view S, char Separator, TParsed& Out)
     Out.Negative = S[I++] == '-';
   const size_t IntStart = I;
   while (I < N && IsDigit(S[I]))
-    ++I;
-  const std::string_view Int = S.substr(IntStart, I - IntStart);
-  std::string_view Frac;
+    Out.Take(S[I++]);
+  Out.Int = S.substr(IntStart, I - IntStart);
   bool HasSeparator = false;
   if (I < N && S[I] == Separator) {
     HasSeparator = true;
     const size_t FracStart = ++I;
     while (I < N && IsDigit(S[I]))
-      ++I;
-    Frac = S.substr(FracStart, I - FracStart);
+      Out.Take(S[I++]);
+    Out.Frac = S.substr(FracStart, I - FracStart);
   }
-  if (Int.empty() && !HasSeparator)
+  if (Out.Int.empty() && !HasSeparator)
     return false;
   int Exponent = 0;
   if (I < N && (S[I] == 'E' || S[I] == 'e')) {
@@ -77,23 +92,29 @@ bool Parse(std::string_view S, char Separator, TParsed& Out)
   }
   while (I < N && S[I] == ' ')
     ++I;
-  if (I != N)
-    return false;
+  Out.Exponent = Exponent;
+  return I == N;
+}
 
-  TDecimal& D = Out.Dec;
-  D.Int = Int;
-  D.Frac = Frac;
-  const int64_t Len = static_cast<int64_t>(Int.size() + Frac.size());
+// All significant digits, for the exact path.
+TDecimal Decimal(const TParsed& P)
+{
+  TDecimal D;
+  D.Int = P.Int;
+  D.Frac = P.Frac;
+  const int64_t IntLen = static_cast<int64_t>(P.Int.size());
+  const int64_t Len = IntLen + static_cast<int64_t>(P.Frac.size());
+  auto At = [&](int64_t I) { return I < IntLen ? P.Int[I] : P.Frac[I - IntLen]; };
   int64_t First = 0;
-  while (First < Len && (First < static_cast<int64_t>(Int.size()) ? Int[First] : Frac[First - Int.size()]) == '0')
+  while (First < Len && At(First) == '0')
     ++First;
   int64_t Last = Len - 1;
-  while (Last >= First && (Last < static_cast<int64_t>(Int.size()) ? Int[Last] : Frac[Last - Int.size()]) == '0')
+  while (Last >= First && At(Last) == '0')
     --Last;
   D.First = First;
   D.Count = Last >= First ? Last - First + 1 : 0;
-  D.Exp10 = Exponent - static_cast<int64_t>(Frac.size()) + (Len - 1 - Last);
-  return true;
+  D.Exp10 = P.Exponent - static_cast<int64_t>(P.Frac.size()) + (Len - 1 - Last);
+  return D;
 }
 
 enum class TOutcome { Done, Overflow, Unsure };
@@ -230,26 +251,24 @@ const Extended ExactPowers[] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 
   1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
 // The magnitude of the decimal value, false when it lies beyond the range.
-bool Magnitude(const TDecimal& D, Extended& Result)
+bool Magnitude(const TParsed& P, Extended& Result)
 {
-  if (D.Count == 0) {
+  if (P.Significant == 0) {
     Result = 0;
     return true;
   }
   // The value lies in [10^(Top-1), 10^Top).
-  const int64_t Top = D.Count + D.Exp10;
+  const int64_t Scale = P.Exponent - static_cast<int64_t>(P.Frac.size());
+  const int64_t Top = P.Significant + Scale;
   if (Top > 4933)
     return false;
   if (Top <= -4951) { // below half the smallest denormal
     Result = 0;
     return true;
   }
-  const bool Truncated = D.Count > 19;
-  const int64_t Used = Truncated ? 19 : D.Count;
-  uint64_t W = 0;
-  for (int64_t I = 0; I < Used; ++I)
-    W = W * 10 + static_cast<uint64_t>(D.Digit(I) - '0');
-  const int64_t Q = D.Exp10 + (D.Count - Used);
+  const bool Truncated = P.NonzeroDropped;
+  const uint64_t W = P.W;
+  const int64_t Q = Scale + (P.Significant > 19 ? P.Significant - 19 : 0);
 
   // Both operands exact in Extended: one correctly rounded operation.
   if (!Truncated && Q >= -27 && Q <= 27) {
@@ -277,7 +296,7 @@ bool Magnitude(const TDecimal& D, Extended& Result)
   Extended Guess = std::ldexp(static_cast<Extended>(GuessM), GuessE);
   if (std::isinf(Guess))
     Guess = LDBL_MAX;
-  return TExactReader(D).Round(Guess, Result);
+  return TExactReader(Decimal(P)).Round(Guess, Result);
 }
 
 } // namespace
@@ -286,7 +305,7 @@ bool TryStrToFloat(std::string_view Text, Extended& Value, char Separator)
 {
   TParsed P;
   Extended Result;
-  if (!Parse(Text, Separator, P) || !Magnitude(P.Dec, Result))
+  if (!Parse(Text, Separator, P) || !Magnitude(P, Result))
     return false;
   Value = P.Negative ? -Result : Result;
   return true;
