@@ -53,7 +53,10 @@ std::vector<uint8_t> Deep(int Levels)
   String T = String("TPF0\x09TTestRoot\x05" "Form1", 20) + '\0';
   for (int I = 0; I < Levels; ++I) {
     String Name = "I" + std::to_string(I);
-    T += "\x09TTestItem" + String(1, char(Name.size())) + Name + '\0';
+    T += "\x09TTestItem";
+    T += char(Name.size());
+    T += Name;
+    T += '\0';
   }
   T += String(static_cast<size_t>(Levels) + 1, '\0');
   return TextToBytes(T);
