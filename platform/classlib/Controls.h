@@ -240,6 +240,7 @@ protected:
   virtual String GetText() const;
   // The text field as last stored (what a new peer shows).
   const String& StoredText() const { return FText; }
+  void SetStoredText(const String& Value) { FText = Value; }
   // Stores the text and forwards it to the peer.
   virtual void SetTextValue(const String& Value);
 

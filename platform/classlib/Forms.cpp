@@ -160,7 +160,8 @@ void TForm::SetVisible(bool Value)
     QWidget* w = Peer()->widget();
     w->show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise(); // unsupported there
-    ApplicationPeer::activate(w);
+    // The window system activates a window it shows (when events are next handled).
+    w->activateWindow();
     if (!wasVisible) {
       Perform(CM_VISIBLECHANGED, 1);
       DoShow();

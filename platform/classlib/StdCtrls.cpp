@@ -116,7 +116,25 @@ String TCustomEdit::GetText() const
 
 void TCustomEdit::SetTextValue(const String& Value)
 {
-  TWinControl::SetTextValue(Value); // the peer's text changes: OnChange, as the window tells it
+  EditPeer* p = EditOf(this);
+  if (!p) {
+    TWinControl::SetTextValue(Value);
+    return;
+  }
+  // The window reports the change (OnChange), as an edit window does.
+  SetStoredText(Value);
+  p->setText(QString::fromStdString(Value));
+}
+
+void TCustomEdit::DestroyWnd()
+{
+  if (EditPeer* p = EditOf(this)) {
+    SetStoredText(p->text().toStdString());
+    FSelStart = SelStart();
+    FSelLength = SelLength();
+    FModified = p->isModified();
+  }
+  TWinControl::DestroyWnd();
 }
 
 void TCustomEdit::PeerTextChanged()

@@ -59,6 +59,8 @@ protected:
   // An "EDIT" window: auto-scrolling, with border and read-only bits.
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
+  // Keeps the text, selection and modified flag of the window for the next one.
+  void DestroyWnd() override;
   ControlPeer* CreatePeer(const TCreateParams& Params) override;
   void ReplayFields() override;
   String GetText() const override;

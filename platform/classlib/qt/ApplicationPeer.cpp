@@ -67,10 +67,10 @@ void ApplicationPeer::activate(QWidget* window)
 {
   if (!window) return;
   window = window->window();
+  // Now, for the handler that is running; the window system's confirmation
+  // (queued behind any activation it still owes) comes back to the same window.
   QApplication::setActiveWindow(window);
-  // Bare platforms queue their own activation on show; asking again could
-  // come back after a later activation.
-  if (QGuiApplication::platformName() != QLatin1String("offscreen")) window->activateWindow();
+  window->activateWindow();
 }
 
 void ApplicationPeer::post(HWND handle, uint32_t msg, uintptr_t wParam, intptr_t lParam)

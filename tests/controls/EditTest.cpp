@@ -1,0 +1,184 @@
+// The edit box: construction defaults, window style bits, the formatting
+// rectangle, WM_SIZE, clipboard messages and OnChange.
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+
+#include "Fixture.h"
+#include "classlib/Platform.h"
+#include "winapi/Windows.h"
+
+using namespace quidlet_test;
+
+namespace {
+
+QLineEdit* LineEdit(TControl* Control) { return static_cast<QLineEdit*>(PeerWidget(Control)); }
+
+TEST(EditDefaults, AreTheLibrarysEditDefaults)
+{
+  OverrideFontTextHeight([](const TFont&) { return 13; });
+  TEdit edit(nullptr);
+  EXPECT_TRUE(edit.AutoSelect());
+  EXPECT_TRUE(edit.AutoSize());
+  EXPECT_EQ(edit.BorderStyle(), bsSingle);
+  EXPECT_TRUE(edit.TabStop());
+  EXPECT_EQ(edit.Width(), 121);
+  EXPECT_EQ(edit.Height(), 21); // 13 + 8
+  EXPECT_TRUE(edit.Ctl3D());
+  EXPECT_TRUE(edit.ParentCtl3D());
+  EXPECT_TRUE(edit.ParentFont());
+  EXPECT_FALSE(edit.ParentColor());
+  EXPECT_EQ(edit.Color(), clWindow);
+  EXPECT_EQ(edit.MaxLength(), 0);
+  EXPECT_FALSE(edit.ReadOnly());
+  EXPECT_FALSE(edit.HandleAllocated());
+  EXPECT_TRUE(NewStyleControls);
+}
+
+class TStyledEdit : public TEdit {
+public:
+  using TEdit::TEdit;
+  int CreateParamsCalls = 0;
+  int CreateWndCalls = 0;
+  int SizeMessages = 0;
+  int MinHeight = 0;
+
+protected:
+  void CreateParams(TCreateParams& Params) override
+  {
+    TEdit::CreateParams(Params);
+    ++CreateParamsCalls;
+    Params.Style |= ES_MULTILINE | ES_RIGHT | WS_CLIPCHILDREN;
+  }
+  void CreateWnd() override
+  {
+    TEdit::CreateWnd();
+    ++CreateWndCalls;
+  }
+  void WMSize(TMessage& Message) override
+  {
+    TEdit::WMSize(Message);
+    ++SizeMessages;
+    if (MinHeight > Height()) SetHeight(MinHeight); // brings one more WM_SIZE
+  }
+};
+
+TEST_F(FormFixture, WindowIsCreatedLazilyWithTheDerivedStyle)
+{
+  auto* edit = new TStyledEdit(nullptr);
+  edit->SetText("42");
+  edit->SetReadOnly(true);
+  EXPECT_EQ(edit->CreateParamsCalls, 0);
+  EXPECT_FALSE(edit->HandleAllocated());
+  edit->SetParent(Form); // the form has a window and the edit is visible: its window comes now
+  EXPECT_EQ(edit->CreateParamsCalls, 1);
+  EXPECT_EQ(edit->CreateWndCalls, 1);
+  QLineEdit* line = LineEdit(edit);
+  EXPECT_EQ(line->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  EXPECT_EQ(line->text(), QString("42")); // fields replayed
+  EXPECT_TRUE(line->isReadOnly());
+  edit->SetBorderStyle(bsNone); // recreates the window, keeping the state
+  EXPECT_EQ(edit->CreateParamsCalls, 2);
+  EXPECT_EQ(edit->Text(), "42");
+  EXPECT_FALSE(LineEdit(edit)->hasFrame());
+  delete edit;
+}
+
+TEST_F(FormFixture, SizeHandlerMayRaiseTheHeightWithoutLooping)
+{
+  auto* edit = new TStyledEdit(Form);
+  edit->SetParent(Form);
+  edit->SizeMessages = 0;
+  edit->MinHeight = 30;
+  edit->SetHeight(12);
+  EXPECT_EQ(edit->Height(), 30);
+  EXPECT_EQ(edit->SizeMessages, 2);
+  EXPECT_EQ(PeerWidget(edit)->height(), 30);
+}
+
+TEST_F(FormFixture, FormattingRectangleSetsTheTextMargins)
+{
+  Edit->SetBounds(10, 10, 121, 21);
+  EXPECT_EQ(Edit->ClientWidth(), 117);
+  TRect rect{1, 1, Edit->ClientWidth() - 18, Edit->ClientHeight() + 1};
+  SendMessageA(Edit->Handle(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&rect));
+  const QMargins margins = LineEdit(Edit)->textMargins();
+  EXPECT_EQ(margins.left(), 1);
+  EXPECT_EQ(margins.right(), 18);
+  TRect back{};
+  Edit->Perform(EM_GETRECT, 0, reinterpret_cast<intptr_t>(&back));
+  EXPECT_EQ(back, rect);
+}
+
+TEST_F(FormFixture, AutoSizeFitsTheHeightToTheFontOnCreation)
+{
+  OverrideFontTextHeight([](const TFont& Font) { return -Font.Height() + 4; });
+  auto* edit = new TEdit(Form);
+  edit->Font()->SetHeight(-20);
+  edit->SetHeight(5);
+  edit->SetParent(Form);
+  EXPECT_EQ(edit->Height(), 24 + 8);
+}
+
+TEST_F(FormFixture, CutCopyAndPasteUseTheSystemClipboard)
+{
+  Edit->SetText("hello");
+  Edit->SetSelStart(0);
+  Edit->SetSelLength(2);
+  Edit->CutToClipboard();
+  EXPECT_EQ(Edit->Text(), "llo");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("he"));
+  Edit->SetSelStart(3);
+  Edit->Perform(WM_PASTE);
+  EXPECT_EQ(Edit->Text(), "llohe");
+  Edit->SetReadOnly(true);
+  Edit->SelectAll();
+  Edit->Perform(WM_CUT); // refused
+  Edit->Perform(WM_COPY); // allowed
+  EXPECT_EQ(Edit->Text(), "llohe");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("llohe"));
+}
+
+class TNoPasteEdit : public TEdit {
+public:
+  using TEdit::TEdit;
+  int Pastes = 0;
+
+protected:
+  void WMPaste(TMessage&) override { ++Pastes; } // dropped: no inherited handling
+};
+
+TEST_F(FormFixture, ADerivedEditThatDropsWM_PASTEIsNeverPastedInto)
+{
+  QGuiApplication::clipboard()->setText("99");
+  auto* edit = new TNoPasteEdit(Form);
+  edit->SetParent(Form);
+  edit->SetText("1");
+  edit->SetFocus();
+  edit->SetSelStart(1);
+  edit->PasteFromClipboard();
+  KeyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  KeyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(edit->Text(), "1");
+  EXPECT_EQ(edit->Pastes, 3);
+}
+
+TEST_F(FormFixture, OnChangeFollowsTypingAndSetText)
+{
+  int changes = 0;
+  Edit->OnChange = [&](TObject*) { ++changes; };
+  TypeKeys(Edit, "ab");
+  Edit->SetText("x");
+  Edit->SetText("x"); // no change, no event
+  EXPECT_EQ(changes, 3);
+}
+
+TEST_F(FormFixture, MaxLengthLimitsTyping)
+{
+  Edit->SetMaxLength(3);
+  TypeKeys(Edit, "12345");
+  EXPECT_EQ(Edit->Text(), "123");
+}
+
+} // namespace
