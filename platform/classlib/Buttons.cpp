@@ -137,18 +137,6 @@ void TSpeedButton::CMEnabledChanged(TMessage& Message)
   Invalidate();
 }
 
-void TSpeedButton::CMFontChanged(TMessage& Message)
-{
-  inherited::CMFontChanged(Message);
-  Invalidate();
-}
-
-void TSpeedButton::CMTextChanged(TMessage& Message)
-{
-  inherited::CMTextChanged(Message);
-  Invalidate();
-}
-
 ControlPeer* TSpeedButton::CreatePeer(const TCreateParams&)
 {
   // Created only once the parent has its window (see UpdatePeer).

@@ -48,8 +48,6 @@ protected:
   void CMMouseEnter(TMessage& Message) override;
   void CMMouseLeave(TMessage& Message) override;
   void CMEnabledChanged(TMessage& Message) override;
-  void CMFontChanged(TMessage& Message) override;
-  void CMTextChanged(TMessage& Message) override;
 
   ControlPeer* CreatePeer(const TCreateParams& Params) override;
 

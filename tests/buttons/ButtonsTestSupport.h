@@ -3,6 +3,7 @@
 // form's window (as the window system delivers it), grabbed pixels and
 // bitmaps built in memory.
 
+#include <QEnterEvent>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -14,6 +15,9 @@
 #include "classlib/Forms.h"
 #include "classlib/qt/ControlPeer.h"
 #include "classlib/qt/GraphicsQt.h"
+#include "support/QtTestSupport.h"
+
+using namespace quidlet_test;
 
 // A complete 24-bit bitmap file, Pixel(X, Y) giving each pixel's TColor.
 template <typename F>
@@ -87,6 +91,14 @@ protected:
   void Press(QPoint P, Qt::MouseButton B = Qt::LeftButton) { QTest::mousePress(Window(), B, {}, InWindow(P)); }
   void Release(QPoint P, Qt::MouseButton B = Qt::LeftButton) { QTest::mouseRelease(Window(), B, {}, InWindow(P)); }
   void Move(QPoint P) { QTest::mouseMove(Window(), InWindow(P)); }
+  // The pointer comes into the window at a point of the form outside the
+  // button, as the window system reports it; later moves cross the button.
+  void EnterWindow()
+  {
+    const QPointF Local(Form->Width() - 2, Form->Height() - 2);
+    QEnterEvent Enter(Local, Local, Window()->mapToGlobal(Local));
+    QCoreApplication::sendEvent(Window(), &Enter);
+  }
 
   TForm* Form = nullptr;
   TSpeedButton* Button = nullptr;

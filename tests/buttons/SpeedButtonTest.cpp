@@ -17,6 +17,7 @@ struct ClickCase {
   std::vector<std::pair<char, QPoint>> Steps; // 'p' press, 'm' move, 'r' release (left button)
   int Clicks;
 };
+void PrintTo(const ClickCase& C, std::ostream* Os) { *Os << C.Name; }
 
 class SpeedButtonClickTest : public ButtonFormTest, public ::testing::WithParamInterface<ClickCase> {};
 
@@ -87,18 +88,10 @@ TEST_F(ButtonFormTest, QuickSecondClickIsAClickToo)
 TEST_F(ButtonFormTest, ExceptionFromOnClickReachesTheApplication)
 {
   ShowForm();
-  std::vector<String> Shown;
-  auto SavedException = Application->OnException;
-  auto SavedShow = Application->OnShowException;
-  Application->OnException = nullptr;
-  Application->OnShowException = [&](const String& Text) { Shown.push_back(Text); };
   Button->OnClick = [](TObject*) { throw EOverflow("Floating point overflow"); };
   Press({5, 5});
   Release({5, 5});
-  Application->OnException = SavedException;
-  Application->OnShowException = SavedShow;
-  ASSERT_EQ(Shown.size(), 1u);
-  EXPECT_EQ(Shown[0], "Floating point overflow.");
+  EXPECT_EQ(TakeShownErrors(), std::vector<String>{"Floating point overflow."});
   EXPECT_EQ(Button->State(), bsUp);
 }
 
@@ -129,8 +122,9 @@ TEST_F(ButtonFormTest, FlatButtonShowsItsParentUntilTheMouseIsOverIt)
   QImage Idle = ButtonPixels();
   EXPECT_EQ(CountPixels(Idle, Rgb(clNavy)), Button->Width() * Button->Height());
 
+  EnterWindow();
   Move({20, 20});
-  QTRY_VERIFY(Button->MouseInControl());
+  ASSERT_TRUE(WaitFor([&] { return Button->MouseInControl(); }));
   QImage Hover = ButtonPixels();
   EXPECT_EQ(Hover.pixel(0, 0), Rgb(clBtnHighlight));
   EXPECT_EQ(Hover.pixel(47, 42), Rgb(clBtnShadow));
@@ -190,9 +184,9 @@ TEST_F(ButtonFormTest, GlyphKeepsItsOwnCopyAndFollowsChangesInPlace)
     Picture.LoadFromBytes(OliveWithRedSquare());
     Button->SetGlyph(&Picture);
   }
-  QTRY_COMPARE(CountPixels(ButtonPixels(), Rgb(clRed)), 64);
+  EXPECT_TRUE(WaitFor([&] { return CountPixels(ButtonPixels(), Rgb(clRed)) == 64; }));
   // The form reader loads stored data into the button's own picture.
-  Button->Glyph()->LoadFromBytes(MakeBitmapFile(16, 16, [](int X, int) { return X < 2 ? clLime : clOlive; }));
+  Button->Glyph()->LoadFromBytes(MakeBitmapFile(16, 16, [](int X, int) { return X >= 14 ? clLime : clOlive; }));
   QImage Pixels = ButtonPixels();
   EXPECT_EQ(CountPixels(Pixels, Rgb(clRed)), 0);
   EXPECT_EQ(CountPixels(Pixels, Rgb(clLime)), 32);
@@ -274,7 +268,7 @@ TEST_F(ButtonFormTest, CaptionIsCentredInTheButtonsFont)
   EXPECT_NEAR(Text.center().y(), 21, 3);
 
   Button->Font()->SetColor(clLime); // a change of font repaints
-  QTRY_VERIFY(!BoxOf(ButtonPixels(), Rgb(clLime)).isEmpty());
+  EXPECT_TRUE(WaitFor([&] { return !BoxOf(ButtonPixels(), Rgb(clLime)).isEmpty(); }));
 }
 
 TEST_F(ButtonFormTest, NoFocusAndAnAccessibleName)

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 
 #include "classlib/Buttons.h"
 #include "classlib/qt/GraphicsQt.h"
@@ -33,6 +34,20 @@ QPixmap TransparentGlyph(const QImage& Image)
 
 namespace {
 
+// The keypad gives every one of its buttons a copy of one picture; copies
+// share the image (and its cache key), so the mask is built once for all.
+QPixmap CachedTransparentGlyph(const QImage& Image)
+{
+  if (Image.isNull()) return {};
+  const QString Key = QStringLiteral("quidlet-glyph-%1").arg(Image.cacheKey());
+  QPixmap Pixmap;
+  if (!QPixmapCache::find(Key, &Pixmap)) {
+    Pixmap = TransparentGlyph(Image);
+    QPixmapCache::insert(Key, Pixmap);
+  }
+  return Pixmap;
+}
+
 // A one-pixel edge just inside R: TopLeft along the top and left, BottomRight
 // along the bottom and right (which own the two far corners).
 void DrawEdge(QPainter& Painter, const QRect& R, const QColor& TopLeft, const QColor& BottomRight)
@@ -57,9 +72,9 @@ SpeedButtonPeer::SpeedButtonPeer(TSpeedButton* Control, QWidget* Parent)
   setAttribute(Qt::WA_NoSystemBackground);
   setMouseTracking(false);
   connect(this, &QAbstractButton::clicked, this, &SpeedButtonPeer::pressedByAccessibility);
+  m_caption.setTextFormat(Qt::PlainText);
+  // The font and the caption come with the replay of the control's fields.
   glyphChanged();
-  applyFont();
-  applyText();
 }
 
 TSpeedButton* SpeedButtonPeer::button() const { return static_cast<TSpeedButton*>(m_control); }
@@ -67,12 +82,8 @@ TSpeedButton* SpeedButtonPeer::button() const { return static_cast<TSpeedButton*
 void SpeedButtonPeer::applyText()
 {
   if (!button()) return;
-  const QString Caption = ToQString(button()->Caption());
-  setText(Caption); // the accessible name
-  m_caption.setText(Caption);
-  m_caption.prepare(QTransform(), m_font);
-  const QFontMetrics Metrics(m_font);
-  m_captionSize = Caption.isEmpty() ? QSize(0, 0) : QSize(Metrics.horizontalAdvance(Caption), Metrics.height());
+  setText(ToQString(button()->Caption())); // also the accessible name
+  m_captionStale = true;
   update();
 }
 
@@ -80,15 +91,25 @@ void SpeedButtonPeer::applyFont()
 {
   if (!button()) return;
   m_font = ToQFont(*button()->Font());
-  setFont(m_font);
-  m_caption.setTextFormat(Qt::PlainText);
-  applyText();
+  m_captionStale = true;
+  update();
+}
+
+// Laid out once per change of caption or font, at the next paint.
+void SpeedButtonPeer::prepareCaption()
+{
+  m_captionStale = false;
+  const QString Caption = text();
+  m_caption.setText(Caption);
+  m_caption.prepare(QTransform(), m_font);
+  const QFontMetrics Metrics(m_font);
+  m_captionSize = Caption.isEmpty() ? QSize(0, 0) : QSize(Metrics.horizontalAdvance(Caption), Metrics.height());
 }
 
 void SpeedButtonPeer::glyphChanged()
 {
   if (!button()) return;
-  m_glyph = TransparentGlyph(BitmapImage(*button()->Glyph()));
+  m_glyph = CachedTransparentGlyph(BitmapImage(*button()->Glyph()));
   update();
 }
 
@@ -125,6 +146,7 @@ void SpeedButtonPeer::paintEvent(QPaintEvent*)
     DrawEdge(Painter, R, ToQColor(clBtnHighlight), ToQColor(clBtnShadow));
   }
 
+  if (m_captionStale) prepareCaption();
   if (m_glyph.isNull() && m_captionSize.isEmpty()) return;
   const SpeedButtonLayout L = LayoutSpeedButton(R.size(), m_glyph.size() / m_glyph.devicePixelRatio(),
                                                 m_captionSize, Button->Margin(), Button->Spacing());

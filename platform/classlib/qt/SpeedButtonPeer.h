@@ -59,9 +59,11 @@ protected:
 private:
   TSpeedButton* button() const;
   void pressedByAccessibility();
+  void prepareCaption();
 
   QPixmap m_glyph;
   QFont m_font;
   QStaticText m_caption;
   QSize m_captionSize;
+  bool m_captionStale = true;
 };
