@@ -6,10 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-quidlet_ensure_packages xvfb xdotool imagemagick
+quidlet_ensure_packages xvfb xdotool imagemagick x11-xserver-utils
 
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j 2 --target quidlet_demo
 mkdir -p docs/images
 
@@ -17,11 +17,12 @@ mkdir -p docs/images
 inner=$(cat <<'EOF'
 set -euo pipefail
 demo=$1 out=$2
+# A plain desktop colour, so that trimming leaves just our windows.
+xsetroot -solid '#3A6EA5'
 "$demo" & pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quidlet' | head -n 1)
 sleep 1
-# The virtual screen is black; what is not black is our windows.
 shot() { import -window root "$1.full.png"; convert "$1.full.png" -trim +repage "$1"; rm -f "$1.full.png"; }
 shot "$out/demo.png"
 # The fifth box sits at (152, 240) and is 121 x 21; its drop button fills the

@@ -221,7 +221,9 @@ TEST_F(Form1Test, PicturesLoadByteForByte)
       EXPECT_EQ(Box(N)->DropButton()->Glyph(), Glyph) << "the drop button's own picture";
     }
     EXPECT_EQ(Bkg->Empty(), Backgrounds[N - 1]->empty());
-    if (!Bkg->Empty()) EXPECT_EQ(Bkg->SaveToBytes(), *Backgrounds[N - 1]);
+    if (!Bkg->Empty()) {
+      EXPECT_EQ(Bkg->SaveToBytes(), *Backgrounds[N - 1]);
+    }
   }
   EXPECT_EQ(Form1->Quidlet3->CalculatorLook()->ButtonBkg()->Width(), 48);
   EXPECT_EQ(Form1->Quidlet3->CalculatorLook()->ButtonBkg()->Height(), 43);
