@@ -91,6 +91,12 @@ void TBigNum::ShiftLeft(unsigned Bits)
   FLimbs.insert(FLimbs.begin(), Words, 0);
 }
 
+void TBigNum::DropLowBits(unsigned Bits)
+{
+  const size_t Words = std::min<size_t>(Bits / 64, FLimbs.size());
+  FLimbs.erase(FLimbs.begin(), FLimbs.begin() + static_cast<std::ptrdiff_t>(Words));
+}
+
 uint64_t TBigNum::DivSmall(uint64_t Divisor)
 {
   UInt128 Rem = 0;

@@ -19,6 +19,8 @@ public:
   void Add(const TBigNum& Other);
   void MulPow5(unsigned Exponent);
   void ShiftLeft(unsigned Bits);
+  // Drops the lowest whole limbs (Bits a multiple of 64): a floor division by 2^Bits.
+  void DropLowBits(unsigned Bits);
   // Divides by Divisor (nonzero), keeping the floor; returns the remainder.
   uint64_t DivSmall(uint64_t Divisor);
   // The bits [Bit, Bit+64) as one word (bits beyond the top are zero).

@@ -124,7 +124,7 @@ enum class TOutcome { Done, Overflow, Unsure };
 // the power's error bound above it.
 TOutcome RoundProduct(uint64_t W, int Q, bool Exact, Extended& Result, uint64_t& Guess, int& GuessExp)
 {
-  const TPow10& P = Pow10(Q);
+  const TPow10 P = Pow10(Q);
   Exact = Exact && P.Exact;
   const int Lz = __builtin_clzll(W);
   const uint64_t Wn = W << Lz;

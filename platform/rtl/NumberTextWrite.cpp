@@ -56,7 +56,7 @@ void EighteenDigits(const TExtParts& P, uint64_t& Digits, int& K)
   const int64_t B = P.Exponent + 63;
   K = static_cast<int>((B * 646456993) >> 31) - 17;
   for (;;) {
-    const TPow10& T = Pow10(-K);
+    const TPow10 T = Pow10(-K);
     const UInt128 Lo = static_cast<UInt128>(P.Significand) * T.Lo;
     const UInt128 Hi = static_cast<UInt128>(P.Significand) * T.Hi;
     const uint64_t W0 = static_cast<uint64_t>(Lo);

@@ -49,29 +49,29 @@ TPow10 Multiply(const TPow10& A, const TPow10& B)
 }
 
 struct TTable {
-  std::vector<TPow10> Entries;
+  std::vector<TPow10> Small, Up, Down;
   TTable()
   {
     // 10^r for r in [0, 64): exact integers.
-    std::vector<TPow10> Small;
     TBigNum Big(1);
     for (int R = 0; R < StepBits; ++R) {
       Small.push_back(TopBits(Big, 0, R <= 55)); // 5^55 < 2^128 <= 5^56
       Big.MulSmall(10);
     }
-    // 10^(64 j) and 10^(-64 j).
-    std::vector<TPow10> Up, Down;
-    TBigNum Pos(1);
-    // The negative powers are kept to about 300 bits, truncated at every
-    // division: the lost part stays far below the 128 bits kept.
-    TBigNum Neg(1);
+    // 10^(64 j) and 10^(-64 j), kept to about 300 bits and truncated at every
+    // step: the lost part stays far below the 128 bits kept.
+    TBigNum Pos(1), Neg(1);
     Neg.ShiftLeft(319);
-    int NegExponent = -319;
+    int PosExponent = 0, NegExponent = -319;
     for (int J = 0; J < Steps; ++J) {
-      Up.push_back(TopBits(Pos, 0, J == 0));
+      Up.push_back(TopBits(Pos, PosExponent, J == 0));
       Down.push_back(TopBits(Neg, NegExponent, J == 0));
       for (int K = 0; K < 4; ++K) {
         Pos.MulSmall(10000000000000000ULL);
+        while (Pos.BitLength() > 384) {
+          Pos.DropLowBits(64);
+          PosExponent += 64;
+        }
         Neg.DivSmall(10000000000000000ULL);
         while (Neg.BitLength() < 300) {
           Neg.ShiftLeft(64);
@@ -79,25 +79,20 @@ struct TTable {
         }
       }
     }
-    Entries.resize(Pow10Max - Pow10Min + 1);
-    for (int Q = Pow10Min; Q <= Pow10Max; ++Q) {
-      TPow10 E;
-      if (Q >= 0) {
-        const int J = Q / StepBits, R = Q % StepBits;
-        E = J == 0 ? Small[R] : Multiply(Up[J], Small[R]);
-      } else {
-        const int J = (-Q + StepBits - 1) / StepBits, R = Q + J * StepBits;
-        E = R == 0 ? Down[J] : Multiply(Down[J], Small[R]);
-      }
-      Entries[Q - Pow10Min] = E;
-    }
   }
 };
 
 } // namespace
 
-const TPow10& Pow10(int Q)
+// One 128x128-bit product per call keeps the start-up cost to the two short
+// tables (a full table took about a millisecond to build).
+TPow10 Pow10(int Q)
 {
   static const TTable Table;
-  return Table.Entries[Q - Pow10Min];
+  if (Q >= 0) {
+    const int J = Q / StepBits, R = Q % StepBits;
+    return J == 0 ? Table.Small[R] : Multiply(Table.Up[J], Table.Small[R]);
+  }
+  const int J = (-Q + StepBits - 1) / StepBits, R = Q + J * StepBits;
+  return R == 0 ? Table.Down[J] : Multiply(Table.Down[J], Table.Small[R]);
 }

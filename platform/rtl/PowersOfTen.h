@@ -19,6 +19,5 @@ constexpr int Pow10Max = 4990;
 // lie below the true power.
 constexpr int Pow10ErrorUlps = 8;
 
-// Q in [Pow10Min, Pow10Max]. The table is built on first use (well under a
-// millisecond) from two short exact tables.
-const TPow10& Pow10(int Q);
+// Q in [Pow10Min, Pow10Max]. Built from two short tables made on first use.
+TPow10 Pow10(int Q);
