@@ -156,7 +156,7 @@ TEST_F(QuidletControlTest, DropButtonAndFormattingRectangle)
     Q->SetBounds(10, Top, 121, 21);
     Top += 30;
     Q->HandleNeeded();
-    QCoreApplication::processEvents();
+    quidlet_test::ProcessEvents();
     SCOPED_TRACE(testing::Message() << "border " << C.Border << " ctl3d " << C.Ctl3D);
     EXPECT_EQ(21, Q->Height());
     EXPECT_EQ(C.Button, Q->DropButton()->BoundsRect());
@@ -174,7 +174,7 @@ TEST_F(QuidletControlTest, MinimumHeightFromTheTwoFonts)
 
   Box->Font()->SetHeight(-13);
   Box->SetHeight(12);
-  QCoreApplication::processEvents();
+  quidlet_test::ProcessEvents();
   EXPECT_EQ(16, Box->Height());
   EXPECT_EQ(Rect(101, 0, 116, 11), Box->DropButton()->BoundsRect());
 
@@ -183,7 +183,7 @@ TEST_F(QuidletControlTest, MinimumHeightFromTheTwoFonts)
 
   Box->Font()->SetHeight(-20);
   Box->SetHeight(21);
-  QCoreApplication::processEvents();
+  quidlet_test::ProcessEvents();
   EXPECT_EQ(24, Box->Height());
   EXPECT_EQ(Rect(101, 0, 116, 19), Box->DropButton()->BoundsRect());
   ClearSystemFontOverride();
@@ -201,7 +201,7 @@ TEST_F(QuidletControlTest, FocusByTabSelectsByClickDoesNot)
 
   Edit->SetFocus();
   ASSERT_TRUE(WaitFor([&] { return Edit->Focused(); }));
-  QTest::keyClick(WidgetOf(Edit), Qt::Key_Tab);
+  quidlet_test::KeyClick(Edit, Qt::Key_Tab);
   ASSERT_TRUE(WaitFor([&] { return Box->Focused(); }));
   EXPECT_EQ(4, Box->SelLength());
   EXPECT_EQ(4, SelectedOnEnter) << "OnEnter finds the text already selected";
@@ -209,7 +209,7 @@ TEST_F(QuidletControlTest, FocusByTabSelectsByClickDoesNot)
   Edit->SetFocus();
   ASSERT_TRUE(WaitFor([&] { return Edit->Focused(); }));
   SetCaret(0);
-  QTest::mouseClick(WidgetOf(Box), Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
+  quidlet_test::MouseClick(Box, {40, 10});
   ASSERT_TRUE(WaitFor([&] { return Box->Focused(); }));
   EXPECT_EQ(0, Box->SelLength());
 
@@ -217,7 +217,7 @@ TEST_F(QuidletControlTest, FocusByTabSelectsByClickDoesNot)
   Edit->SetFocus();
   ASSERT_TRUE(WaitFor([&] { return Edit->Focused(); }));
   SetCaret(0);
-  QTest::keyClick(WidgetOf(Edit), Qt::Key_Tab);
+  quidlet_test::KeyClick(Edit, Qt::Key_Tab);
   ASSERT_TRUE(WaitFor([&] { return Box->Focused(); }));
   EXPECT_EQ(0, Box->SelLength());
 }
@@ -464,7 +464,7 @@ TEST_F(QuidletControlTest, PopupIsForgottenWhenItGoesAndFreedWithTheControl)
   ASSERT_NE(nullptr, Box->Popup());
   delete Box; // frees the open popup with it
   Box = nullptr;
-  QCoreApplication::processEvents();
+  quidlet_test::ProcessEvents();
 }
 
 } // namespace

@@ -1,41 +1,21 @@
 #pragma once
-// A shown form with one TQuidlet, real Qt key events into its window, and the
-// messages the application object would have shown.
+// A shown form with one TQuidlet, driven by real key events through the
+// shared Qt test support.
 
 #include "Quidlet.h"
 
+#include "support/QtTestSupport.h"
+
 #include "classlib/Platform.h"
-#include "classlib/qt/ControlPeer.h"
 #include "rtl/NumberText.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QTest>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
-// Runs the event loop until Done holds or the time is up.
-inline bool WaitFor(const std::function<bool()>& Done, int Milliseconds = 3000)
-{
-  QElapsedTimer Timer;
-  Timer.start();
-  while (!Done()) {
-    if (Timer.elapsed() > Milliseconds)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
-inline QWidget* WidgetOf(TControl* Control)
-{
-  if (auto* Win = dynamic_cast<TWinControl*>(Control))
-    Win->HandleNeeded();
-  return Control->Peer() ? Control->Peer()->widget() : nullptr;
-}
+using quidlet_test::WaitFor;
 
 class QuidletFixture : public ::testing::Test {
 protected:
@@ -44,20 +24,17 @@ protected:
     SetDecimalSeparator('.');
     // A fixed text height keeps the minimum height below the test sizes.
     OverrideFontTextHeight([](const TFont&) { return 13; });
-    Application->OnShowException = [this](const String& Text) { Shown.push_back(Text); };
     Form = new TForm(nullptr);
     Form->SetBounds(50, 50, 320, 200);
     Box = MakeBox();
     Form->Show();
-    QCoreApplication::processEvents();
+    quidlet_test::ProcessEvents();
   }
 
   void TearDown() override
   {
     delete Form;
-    QCoreApplication::processEvents();
-    Application->OnShowException = nullptr;
-    OverrideFontTextHeight(nullptr);
+    quidlet_test::ProcessEvents();
     SetDecimalSeparator(0);
   }
 
@@ -71,11 +48,12 @@ protected:
   }
 
   // Typed into the box as real key presses (characters as the keyboard gives them).
-  void Type(const QString& Keys) { QTest::keyClicks(WidgetOf(Box), Keys); }
+  void Type(const QString& Keys) { quidlet_test::TypeKeys(Box, Keys); }
   void Press(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
   {
-    QTest::keyClick(WidgetOf(Box), Key, Modifiers);
+    quidlet_test::KeyClick(Box, Key, Modifiers);
   }
+  const std::vector<String>& Shown() const { return quidlet_test::ShownErrors(); }
 
   void SetCaret(int Pos)
   {
@@ -85,5 +63,4 @@ protected:
 
   TForm* Form = nullptr;
   TQuidlet* Box = nullptr;
-  std::vector<String> Shown;
 };

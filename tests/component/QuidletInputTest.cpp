@@ -47,7 +47,7 @@ TEST_F(QuidletInputTest, TypedCalculationsFromKeys)
   EXPECT_EQ("20", Box->Text());
   Type("=");
   EXPECT_EQ("220", Box->Text());
-  EXPECT_TRUE(Shown.empty());
+  EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(QuidletInputTest, DigitStartsNumberWithCaretAfterIt)
@@ -176,8 +176,8 @@ TEST_F(QuidletInputTest, ConversionErrorFromTypedKeyReachesTheApplication)
   Type("1.2.3");
   ASSERT_EQ("1.2.3", Box->Text());
   Type("+");
-  ASSERT_EQ(1u, Shown.size());
-  EXPECT_EQ("'1.2.3' is not a valid floating point value.", Shown[0]);
+  ASSERT_EQ(1u, Shown().size());
+  EXPECT_EQ("'1.2.3' is not a valid floating point value.", Shown()[0]);
   EXPECT_EQ("1.2.3", Box->Text());
   EXPECT_EQ(opAdd, Box->PendingOperation);
   EXPECT_EQ(0.0L, Box->Accumulator);
@@ -447,7 +447,7 @@ TEST_F(QuidletInputTest, PointKeysPutTheRegionalSeparator)
   EXPECT_EQ("1,5", Box->Text());
   Type("2,25=");
   EXPECT_EQ("3,75", Box->Text());
-  EXPECT_TRUE(Shown.empty());
+  EXPECT_TRUE(Shown().empty());
 
   Box->SetText("12");
   Click(15);
