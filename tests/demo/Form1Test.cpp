@@ -7,6 +7,7 @@
 #include "classlib/Buttons.h"
 #include "classlib/FormReader.h"
 #include "classlib/FormText.h"
+#include "classlib/FormWriter.h"
 #include "rtl/NumberText.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,24 +51,39 @@ std::vector<uint8_t> FileBytes(const std::string& Name)
   return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
 }
 
-// "Object.Property" -> value text, from the embedded description itself.
-std::map<String, String> StoredEntries()
+// The entries of a text form description in order: "Object.Property" and
+// the value's text (a hex block joined into one line).
+std::vector<std::pair<String, String>> Entries(const String& Description)
 {
-  const std::vector<uint8_t>* Stream = FindFormResource("TFORM1");
-  std::map<String, String> Entries;
-  if (!Stream) return Entries;
-  std::istringstream Text(ObjectBinaryToText(*Stream));
+  std::istringstream Text(Description);
+  std::vector<std::pair<String, String>> Result;
   String Object;
   for (String Line; std::getline(Text, Line);) {
     const size_t First = Line.find_first_not_of(' ');
     if (First == String::npos) continue;
     Line.erase(0, First);
-    if (Line.rfind("object ", 0) == 0)
+    if (Line.rfind("object ", 0) == 0) {
       Object = Line.substr(7, Line.find(':') - 7);
-    else if (const size_t Eq = Line.find(" = "); Eq != String::npos)
-      Entries[Object + "." + Line.substr(0, Eq)] = Line.substr(Eq + 3);
+      continue;
+    }
+    const size_t Eq = Line.find(" = ");
+    if (Eq == String::npos) continue;
+    const String Name = Object + "." + Line.substr(0, Eq);
+    String Value = Line.substr(Eq + 3);
+    while (!Value.empty() && Value.front() == '{' && Value.back() != '}' && std::getline(Text, Line))
+      Value += Line.substr(Line.find_first_not_of(' '));
+    Result.emplace_back(Name, Value);
   }
-  return Entries;
+  return Result;
+}
+
+// The embedded description's entries by name.
+std::map<String, String> StoredEntries()
+{
+  const std::vector<uint8_t>* Stream = FindFormResource("TFORM1");
+  if (!Stream) return {};
+  const auto List = Entries(ObjectBinaryToText(*Stream));
+  return {List.begin(), List.end()};
 }
 
 TEST_F(Form1Test, WindowTakesItsStoredValues)
@@ -302,6 +319,28 @@ TEST_F(Form1Test, FailedFunctionLeavesTheBoxAsItWas)
     EXPECT_EQ(E.Message(), "Floating point overflow");
   }
   EXPECT_EQ(Form1->Quidlet5->Text(), "1E4000");
+}
+
+TEST_F(Form1Test, DescriptionIsWhatTheWriterWritesForTheLoadedWindow)
+{
+  // Same entries, same values, same order as the stream writer gives them;
+  // only the labels' widths differ, as they follow the caption in this
+  // machine's font once loaded.
+  const std::vector<uint8_t>* Stream = FindFormResource("TFORM1");
+  ASSERT_NE(Stream, nullptr);
+  const auto Stored = Entries(ObjectBinaryToText(*Stream));
+  const auto Written = Entries(ObjectBinaryToText(WriteComponentToStream(Form1)));
+  ASSERT_FALSE(Stored.empty());
+  size_t At = 0;
+  for (const auto& [Name, Value] : Stored) {
+    while (At < Written.size() && Written[At].first != Name) ++At;
+    ASSERT_LT(At, Written.size()) << Name << " missing from what the writer writes, or out of order";
+    const bool LabelWidth = Name.rfind("Label", 0) == 0 && Name.ends_with(".Width");
+    if (!LabelWidth) {
+      EXPECT_EQ(Written[At].second, Value) << Name;
+    }
+    ++At;
+  }
 }
 
 }  // namespace
