@@ -294,6 +294,12 @@ TEST(SpeedButtonTest, DefaultsAndPublishedProperties)
   for (const char* Name : {"Caption", "Flat", "Font", "Glyph", "Margin", "Spacing", "Left", "Top", "Width",
                            "Height", "Tag", "Cursor", "Visible", "OnClick"})
     EXPECT_NE(GetPropInfo(&Button, Name), nullptr) << Name;
+  // A stored "Glyph.Data" loads into the button's own picture.
+  const TPropInfo* Glyph = GetPropInfo(&Button, "Glyph");
+  ASSERT_NE(Glyph, nullptr);
+  EXPECT_EQ(Glyph->GetObj(&Button), Button.Glyph());
+  EXPECT_NE(GetPropInfo(Button.Glyph(), "Data"), nullptr);
+
   const TPropInfo* Margin = GetPropInfo(&Button, "Margin");
   ASSERT_NE(Margin, nullptr);
   EXPECT_TRUE(IsDefaultPropValue(&Button, *Margin));
