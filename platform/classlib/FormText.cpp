@@ -36,6 +36,8 @@ private:
       Flags = FCursor.ReadByte("an object header") & 0x0F;
       if (Flags & ffChildPos) {
         TValueType T = FCursor.ReadValue("a child position");
+        if (T != vaInt8 && T != vaInt16 && T != vaInt32)
+          FCursor.Fail("Expected a child position, found " + ValueTypeName(T), FCursor.Position() - 1);
         Pos = " [" + std::to_string(ReadIntValue(T)) + "]";
       }
     }
