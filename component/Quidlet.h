@@ -27,7 +27,7 @@ public:
   explicit TQuidlet(TComponent* AOwner);
   ~TQuidlet() override;
 
-  // Published interface (registered in Quidlet.cpp in declaration order).
+  // Published interface (registered in Quidlet.cpp).
   bool EditorEnabled() const { return FEditorEnabled; }
   void SetEditorEnabled(bool Value);
   // The owned objects themselves; the writers copy into them (Assign).
