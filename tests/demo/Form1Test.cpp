@@ -2,7 +2,7 @@
 // embedded description: every stored value, the field and event binding,
 // and the fifth box's custom functions through the control.
 
-#include "Form1.h"
+#include "Form1Fixture.h"
 
 #include "classlib/Buttons.h"
 #include "classlib/FormReader.h"
@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -21,29 +20,6 @@
 #include <vector>
 
 namespace {
-
-class Form1Test : public testing::Test {
-protected:
-  void SetUp() override
-  {
-    Application->CreateForm(Form1);
-    ASSERT_NE(Form1, nullptr);
-  }
-  void TearDown() override
-  {
-    delete Form1;
-    Form1 = nullptr;
-  }
-
-  static TQuidlet* Box(int N)
-  {
-    return std::array{Form1->Quidlet1, Form1->Quidlet2, Form1->Quidlet3, Form1->Quidlet4, Form1->Quidlet5}[N - 1];
-  }
-  static TLabel* Label(int N)
-  {
-    return std::array{Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4, Form1->Label5}[N - 1];
-  }
-};
 
 std::vector<uint8_t> FileBytes(const std::string& Name)
 {
