@@ -88,6 +88,9 @@ void TApplication::Run()
   if (FMainForm && !FTerminated) FMainForm->Show();
   while (!FTerminated) QApplication::exec();
   FRunning = false;
+  // A program whose Qt application we made ends with the loop: free the
+  // forms and Qt now, while all of Qt is still there (not at exit).
+  if (FOwnsQtApplication) DoneApplication();
 }
 
 void TApplication::ProcessMessages()

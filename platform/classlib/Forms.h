@@ -137,7 +137,12 @@ public:
   {
     T* Instance = new T(this);
     Reference = Instance;
-    FormCreated(Instance);
+    try {
+      FormCreated(Instance); // frees the form when its description fails to load
+    } catch (...) {
+      Reference = nullptr;
+      throw;
+    }
   }
 
   // Shows the main form and handles messages until it closes (or Terminate).
