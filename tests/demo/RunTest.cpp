@@ -72,8 +72,9 @@ TEST(DemoStartUp, ClosingTheMainWindowEndsTheMessageLoop)
   EXPECT_TRUE(Application->Terminated());
   // The main window stays until the program's end frees it; nothing else is open.
   for (int I = 0; I < Screen->FormCount(); ++I)
-    if (Screen->Forms(I) != Form1)
+    if (Screen->Forms(I) != Form1) {
       EXPECT_FALSE(Screen->Forms(I)->Visible()) << Screen->Forms(I)->ClassName() << " still open";
+    }
   Application->DestroyForms();
   EXPECT_EQ(Screen->FormCount(), 0);
 }
