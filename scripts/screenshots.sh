@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-quidlet_ensure_packages xvfb xdotool imagemagick x11-xserver-utils
+quidlet_ensure_packages xvfb xdotool imagemagick
 
 build=${BUILD_DIR:-build}
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -17,8 +17,6 @@ mkdir -p docs/images
 inner=$(cat <<'EOF'
 set -euo pipefail
 demo=$1 out=$2
-# A plain desktop colour, so that trimming leaves just our windows.
-xsetroot -solid '#3A6EA5'
 "$demo" & pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quidlet' | head -n 1)
@@ -35,5 +33,6 @@ shot "$out/popup.png"
 EOF
 )
 
-xvfb-run -a -s "-screen 0 800x600x24" bash -c "$inner" screenshots "$PWD/$build/demo/quidlet_demo" "$PWD/docs/images"
+# A white screen (-wr): trimming it away leaves just our windows.
+xvfb-run -a -s "-screen 0 800x600x24 -wr" bash -c "$inner" screenshots "$PWD/$build/demo/quidlet_demo" "$PWD/docs/images"
 echo "Wrote docs/images/demo.png and docs/images/popup.png"
