@@ -1,5 +1,6 @@
 // Text form of a form stream to the binary stream.
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -451,6 +452,49 @@ private:
     FLex.Next();
   }
 
+  // Currency is a count of ten-thousandths in 64 bits; its 19 digits do not
+  // survive a trip through long double, so plain decimals are scaled exactly.
+  static bool CurrencyUnits(const String& Text, int64_t& Units)
+  {
+    if (Text.find_first_of("eE") != String::npos) {
+      long double Scaled = std::strtold(Text.c_str(), nullptr) * 10000.0L;
+      if (!(std::fabs(Scaled) < 9.2e18L)) return false;
+      Units = std::llroundl(Scaled);
+      return true;
+    }
+    bool Neg = !Text.empty() && Text[0] == '-';
+    uint64_t Limit = Neg ? uint64_t(1) << 63 : (uint64_t(1) << 63) - 1;
+    uint64_t M = 0;
+    int Fraction = -1; // digits taken after the point
+    bool RoundUp = false;
+    for (size_t I = Neg ? 1 : 0; I < Text.size(); ++I) {
+      char C = Text[I];
+      if (C == '.') {
+        Fraction = 0;
+        continue;
+      }
+      if (Fraction >= 4) {
+        // Half away from zero, as the exponent form rounds.
+        if (Fraction == 4) RoundUp = C >= '5';
+        Fraction = 5;
+        continue;
+      }
+      if (M > (Limit - static_cast<uint64_t>(C - '0')) / 10) return false;
+      M = M * 10 + static_cast<uint64_t>(C - '0');
+      if (Fraction >= 0) ++Fraction;
+    }
+    for (int I = Fraction < 0 ? 0 : std::min(Fraction, 4); I < 4; ++I) {
+      if (M > Limit / 10) return false;
+      M *= 10;
+    }
+    if (RoundUp) {
+      if (M == Limit) return false;
+      ++M;
+    }
+    Units = Neg ? static_cast<int64_t>(0 - M) : static_cast<int64_t>(M);
+    return true;
+  }
+
   void WriteFloat(bool Neg)
   {
     const TToken& T = FLex.Token();
@@ -459,17 +503,18 @@ private:
     if (!std::isfinite(V)) FLex.Error("Number " + Text + " is out of range");
     switch (T.Suffix) {
     case 's': {
-      float F = static_cast<float>(V);
+      // Straight to float: going through long double could round twice.
+      float F = std::strtof(Text.c_str(), nullptr);
       if (!std::isfinite(F)) FLex.Error("Number " + Text + " is out of range for Single");
       FWriter.Value(vaSingle);
       FWriter.Raw(&F, 4);
       break;
     }
     case 'c': {
-      long double Scaled = V * 10000.0L;
-      if (!(std::fabs(Scaled) < 9.2e18L)) FLex.Error("Number " + Text + " is out of range for Currency");
+      int64_t Units = 0;
+      if (!CurrencyUnits(Text, Units)) FLex.Error("Number " + Text + " is out of range for Currency");
       FWriter.Value(vaCurrency);
-      FWriter.Int(std::llroundl(Scaled), 8);
+      FWriter.Int(Units, 8);
       break;
     }
     case 'd':

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -49,6 +50,36 @@ TEST(TextForm, SmallestIntegerAndStringKinds)
   EXPECT_EQ(Value("Q"), (std::vector<uint8_t>{7, 1, 'Q'}));
   EXPECT_EQ(Value("[x]"), (std::vector<uint8_t>{11, 1, 'x', 0}));
   EXPECT_EQ(Value("{0A\n      0b  }"), (std::vector<uint8_t>{10, 2, 0, 0, 0, 0x0A, 0x0B}));
+}
+
+// Currency holds 19 digits, more than long double keeps: every 64-bit count
+// of ten-thousandths must print and parse back to itself.
+TEST(TextForm, CurrencyKeepsAllNineteenDigits)
+{
+  auto Units = [](const String& V) {
+    std::vector<uint8_t> B = ObjectTextToBinary("object A: T\n  P = " + V + "\nend\n");
+    EXPECT_EQ(B.at(10), 16) << V;
+    int64_t U = 0;
+    for (int I = 7; I >= 0; --I) U = U * 256 + B.at(11 + I);
+    return U;
+  };
+  EXPECT_EQ(Units("829475242385604.8112c"), 8294752423856048112);
+  EXPECT_EQ(Units("922337203685477.5807c"), INT64_MAX);
+  EXPECT_EQ(Units("-922337203685477.5808c"), INT64_MIN);
+  EXPECT_EQ(Units("1.5c"), 15000);
+  EXPECT_EQ(Units("-0.00005c"), -1); // beyond four places: half away from zero
+  EXPECT_EQ(Units("0.00004999c"), 0);
+  EXPECT_EQ(Units("2.5e3c"), 25000000);
+
+  for (int64_t U : {INT64_MAX, INT64_MIN, int64_t(8294752423856048112), int64_t(-9199999999999999999)}) {
+    std::vector<uint8_t> B = ObjectTextToBinary("object A: T\n  P = 0.0c\nend\n");
+    for (int I = 0; I < 8; ++I) B[11 + I] = static_cast<uint8_t>(static_cast<uint64_t>(U) >> (8 * I));
+    EXPECT_EQ(ObjectTextToBinary(ObjectBinaryToText(B)), B) << U;
+  }
+
+  for (const char* Bad : {"922337203685477.5808c", "-922337203685477.5809c", "922337203685477.58075c", "1e15c"}) {
+    EXPECT_THROW(ObjectTextToBinary("object A: T\n  P = " + String(Bad) + "\nend\n"), EParserError) << Bad;
+  }
 }
 
 struct TBadText {
