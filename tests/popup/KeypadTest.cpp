@@ -181,6 +181,21 @@ TEST_F(KeypadTest, CellsTakeThePopupColourBehindPictures)
   }
 }
 
+TEST_F(KeypadTest, FlatKeysLetTheCellsShow)
+{
+  const TColor Cell = 0x0000FF, Back = 0x00FF00;
+  Box->CalculatorLook()->SetFlat(true);
+  Box->CalculatorLook()->SetButtonColor(Cell);
+  Box->CalculatorLook()->SetColor(Back);
+  TTabForm* Popup = Open();
+  ASSERT_NE(Popup, nullptr);
+  const QImage Image = WidgetOf(Popup)->grab().toImage();
+  // Corners of keys 7 and "=", away from their captions, and the gap between them.
+  EXPECT_EQ(Image.pixel(4, 4), Rgb(Cell));
+  EXPECT_EQ(Image.pixel(108, 100), Rgb(Cell));
+  EXPECT_EQ(Image.pixel(26, 4), Rgb(Back));
+}
+
 TEST_F(KeypadTest, PicturePutsTheCaptionOverIt)
 {
   struct Case {
