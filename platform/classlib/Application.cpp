@@ -1,7 +1,6 @@
 // The application object (message loop, form creation, error reporting) and
 // the screen object.
 
-#include <cstdlib>
 #include <cstring>
 
 #include <QApplication>
@@ -21,7 +20,7 @@ TScreen* Screen = new TScreen(nullptr);
 namespace {
 QApplication* OwnedQtApplication = nullptr;
 
-// At the program's end: the forms first (their windows need Qt), then Qt.
+// When the message loop ends: the forms first (their windows need Qt), then Qt.
 void DoneApplication()
 {
   if (Application) Application->DestroyForms();
@@ -54,7 +53,10 @@ void TApplication::Initialize(int argc, char** argv)
     FArgv.push_back(nullptr);
     OwnedQtApplication = new QApplication(FArgc, FArgv.data());
     FOwnsQtApplication = true;
-    std::atexit(DoneApplication);
+    // No clean-up at exit: by then Qt's own global state (accessibility,
+    // fonts) may already be gone and destroying a window crashes. Run frees
+    // the forms and Qt when its loop ends; a program that never runs the
+    // loop leaves them to the operating system.
   }
   QApplication::setQuitOnLastWindowClosed(false);
   ApplicationPeer::instance();
