@@ -16,6 +16,12 @@ struct Case {
   const char* Out;  // the display text of the result, 15 significant digits
 };
 
+// Readable test names in ctest's listing.
+void PrintTo(const Case& C, std::ostream* Stream)
+{
+  *Stream << "function " << C.Idx << " on " << C.In;
+}
+
 class CustomFunctionCase : public testing::TestWithParam<Case> {};
 
 TEST_P(CustomFunctionCase, GivesTheDisplayedResult) {

@@ -252,6 +252,12 @@ struct ExtraCase {
   const char* After;
 };
 
+// Readable test names in ctest's listing.
+void PrintTo(const ExtraCase& C, std::ostream* Out)
+{
+  *Out << "extra " << C.Idx << " on " << C.Before;
+}
+
 class ExtraButtonTest : public Form1Test, public testing::WithParamInterface<ExtraCase> {};
 
 TEST_P(ExtraButtonTest, ShowsTheResult)
