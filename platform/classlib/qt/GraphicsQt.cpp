@@ -54,8 +54,25 @@ QColor ToQColor(TColor Color)
   return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
 }
 
+namespace {
+// The library's default face is a narrow bitmap sans that Linux lacks; the
+// usual fallback is far wider and runs captions into their neighbours. These
+// metric-compatible or narrow faces keep stored layouts fitting.
+void InstallFontSubstitutes()
+{
+  static const bool Installed = [] {
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                QStringLiteral("Nimbus Sans"), QStringLiteral("Arial")});
+    return true;
+  }();
+  (void)Installed;
+}
+} // namespace
+
 QFont ToQFont(const TFont& Font)
 {
+  InstallFontSubstitutes();
   QFont F;
   F.setFamily(QString::fromStdString(Font.Name()));
   int H = Font.Height();
