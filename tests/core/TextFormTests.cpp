@@ -59,9 +59,9 @@ TEST(TextForm, CurrencyKeepsAllNineteenDigits)
   auto Units = [](const String& V) {
     std::vector<uint8_t> B = ObjectTextToBinary("object A: T\n  P = " + V + "\nend\n");
     EXPECT_EQ(B.at(10), 16) << V;
-    int64_t U = 0;
+    uint64_t U = 0;
     for (int I = 7; I >= 0; --I) U = U * 256 + B.at(11 + I);
-    return U;
+    return static_cast<int64_t>(U);
   };
   EXPECT_EQ(Units("829475242385604.8112c"), 8294752423856048112);
   EXPECT_EQ(Units("922337203685477.5807c"), INT64_MAX);
