@@ -1,0 +1,464 @@
+// The demo window and the calculator popup against the same work done with
+// plain Qt widgets, side by side in one run on the offscreen platform:
+// start-up to the first paint, the popup's open-paint-close-destroy cycle,
+// a typed digit and a typed operator, and peak memory after start-up (each
+// window measured in a fresh process of this program: --mode=peak-demo and
+// --mode=peak-qt print the VmHWM in KiB).
+
+#include "Form1.h"
+#include "TabForm.h"
+
+#include "classlib/qt/ControlPeer.h"
+#include "rtl/NumberText.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QProcess>
+#include <QToolButton>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Counts paint events of one widget.
+class PaintSpy : public QObject {
+public:
+  int Paints = 0;
+  bool eventFilter(QObject*, QEvent* E) override
+  {
+    if (E->type() == QEvent::Paint) ++Paints;
+    return false;
+  }
+};
+
+void Pump()
+{
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Runs the event loop until the widget has been painted (bounded, so a
+// window that never paints shows up as a failed benchmark, not a hang).
+bool PumpUntilPainted(PaintSpy& Spy)
+{
+  for (int I = 0; I < 100000 && Spy.Paints == 0; ++I) Pump();
+  return Spy.Paints > 0;
+}
+
+QWidget* WidgetOf(TControl* Control)
+{
+  if (auto* Win = dynamic_cast<TWinControl*>(Control)) Win->HandleNeeded();
+  return Control->Peer() ? Control->Peer()->widget() : nullptr;
+}
+
+// A key press and release as the window system delivers them.
+void SendKey(QWidget* W, Qt::Key Key, const QString& Text)
+{
+  QKeyEvent Press(QEvent::KeyPress, Key, Qt::NoModifier, Text);
+  QCoreApplication::sendEvent(W, &Press);
+  QKeyEvent Release(QEvent::KeyRelease, Key, Qt::NoModifier, Text);
+  QCoreApplication::sendEvent(W, &Release);
+}
+
+long VmHWMKiB()
+{
+  std::ifstream In("/proc/self/status");
+  for (std::string Line; std::getline(In, Line);)
+    if (Line.rfind("VmHWM:", 0) == 0) return std::strtol(Line.c_str() + 6, nullptr, 10);
+  return -1;
+}
+
+long VmRSSKiB()
+{
+  std::ifstream In("/proc/self/status");
+  for (std::string Line; std::getline(In, Line);)
+    if (Line.rfind("VmRSS:", 0) == 0) return std::strtol(Line.c_str() + 6, nullptr, 10);
+  return -1;
+}
+
+// ---- the plain Qt counterparts ----------------------------------------------
+
+// The demo window's shape: 5 labels, 5 right-aligned line edits with a drop
+// button inside each.
+std::unique_ptr<QWidget> PlainWindow()
+{
+  auto W = std::make_unique<QWidget>(nullptr, Qt::Dialog);
+  W->setWindowTitle("Plain ");
+  W->resize(292, 287);
+  W->move(204, 253);
+  for (int I = 0; I < 5; ++I) {
+    auto* Label = new QLabel(QString("Box %1").arg(I + 1), W.get());
+    Label->setGeometry(16, 16 + I * 56, 120, 13);
+    auto* Edit = new QLineEdit("0", W.get());
+    Edit->setAlignment(Qt::AlignRight);
+    Edit->setGeometry(152, 16 + I * 56, 121, 21);
+    auto* Drop = new QToolButton(Edit);
+    Drop->setGeometry(121 - 19, 2, 17, 17);
+    Drop->setFocusPolicy(Qt::NoFocus);
+  }
+  return W;
+}
+
+// A keypad key: a no-focus button painting a picture and a caption.
+class PictureButton : public QToolButton {
+public:
+  PictureButton(const QImage& Picture, const QString& Caption, QWidget* Parent)
+      : QToolButton(Parent), FPicture(Picture)
+  {
+    setText(Caption);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override
+  {
+    QPainter P(this);
+    P.drawImage(0, 0, FPicture);
+    P.setPen(Qt::white);
+    P.drawText(rect(), Qt::AlignCenter, text());
+  }
+
+private:
+  const QImage& FPicture;
+};
+
+const QImage& KeyPicture()
+{
+  static const QImage Picture = [] {
+    QImage I(48, 43, QImage::Format_RGB32);
+    I.fill(QColor(0, 0, 128));
+    QPainter P(&I);
+    P.fillRect(2, 2, 44, 39, QColor(64, 64, 192));
+    return I;
+  }();
+  return Picture;
+}
+
+QWidget* PlainPopup(QWidget* Host)
+{
+  auto* Popup = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+  Popup->setAttribute(Qt::WA_DeleteOnClose);
+  Popup->setGeometry(Host->mapToGlobal(QPoint(0, Host->height())).x(),
+                     Host->mapToGlobal(QPoint(0, Host->height())).y(), 6 * 50 + 2, 4 * 45 + 2);
+  QFont Font("Tahoma");
+  Font.setPixelSize(16);
+  Font.setBold(true);
+  Popup->setFont(Font);
+  for (int I = 0; I < 23; ++I) {
+    auto* Key = new PictureButton(KeyPicture(), QString::number(I) + " ", Popup);
+    Key->setGeometry(2 + (I % 6) * 50, 2 + (I / 6) * 45, 48, 43);
+  }
+  return Popup;
+}
+
+// ---- fixtures: one shown demo window, one shown plain window ----------------
+
+struct DemoWindow {
+  DemoWindow()
+  {
+    Application->CreateForm(Form1);
+    Form1->Show();
+    for (int I = 0; I < 50 && !Form1->Active(); ++I) Pump();
+  }
+  ~DemoWindow()
+  {
+    delete Form1;
+    Form1 = nullptr;
+    Pump();
+  }
+};
+
+struct PlainShown {
+  std::unique_ptr<QWidget> Window = PlainWindow();
+  QLineEdit* Edit;
+  PlainShown()
+  {
+    Window->show();
+    Window->activateWindow();
+    Edit = Window->findChildren<QLineEdit*>().last();
+    Edit->setFocus();
+    for (int I = 0; I < 50 && !Window->isActiveWindow(); ++I) Pump();
+  }
+};
+
+// ---- start-up ---------------------------------------------------------------
+
+void BM_StartUp_Demo(benchmark::State& State)
+{
+  for (auto _ : State) {
+    Application->CreateForm(Form1);
+    PaintSpy Spy;
+    QWidget* W = WidgetOf(Form1);
+    W->installEventFilter(&Spy);
+    Form1->Show();
+    if (!PumpUntilPainted(Spy)) State.SkipWithError("the window was never painted");
+    State.PauseTiming();
+    W->removeEventFilter(&Spy);
+    delete Form1;
+    Form1 = nullptr;
+    Pump();
+    State.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartUp_Demo)->Unit(benchmark::kMicrosecond);
+
+void BM_StartUp_PlainQt(benchmark::State& State)
+{
+  for (auto _ : State) {
+    std::unique_ptr<QWidget> W = PlainWindow();
+    PaintSpy Spy;
+    W->installEventFilter(&Spy);
+    W->show();
+    if (!PumpUntilPainted(Spy)) State.SkipWithError("the window was never painted");
+    State.PauseTiming();
+    W.reset();
+    Pump();
+    State.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartUp_PlainQt)->Unit(benchmark::kMicrosecond);
+
+// ---- popup cycle --------------------------------------------------------------
+
+// Open as F4 does, paint, close with Esc (a posted close), destroyed.
+bool DemoPopupCycle(TQuidlet* Box)
+{
+  Box->ShowCalculator();
+  TTabForm* Popup = Box->Popup();
+  if (!Popup) return false;
+  PaintSpy Spy;
+  QWidget* W = WidgetOf(Popup);
+  W->installEventFilter(&Spy);
+  if (!PumpUntilPainted(Spy)) return false;
+  SendKey(W, Qt::Key_Escape, QString(QChar(27)));
+  for (int I = 0; I < 1000 && Box->Popup(); ++I) Pump();
+  return Box->Popup() == nullptr;
+}
+
+bool PlainPopupCycle(QLineEdit* Host)
+{
+  QPointer<QWidget> Popup = PlainPopup(Host);
+  PaintSpy Spy;
+  Popup->installEventFilter(&Spy);
+  Popup->show();
+  Popup->activateWindow();
+  if (!PumpUntilPainted(Spy)) return false;
+  Popup->removeEventFilter(&Spy);
+  QMetaObject::invokeMethod(Popup, "close", Qt::QueuedConnection);
+  for (int I = 0; I < 1000 && Popup; ++I) Pump();
+  return Popup.isNull();
+}
+
+void BM_PopupCycle_Demo(benchmark::State& State)
+{
+  DemoWindow Demo;
+  TQuidlet* Box = Form1->Quidlet5;
+  Box->SetFocus();
+  Pump();
+  for (auto _ : State)
+    if (!DemoPopupCycle(Box)) State.SkipWithError("popup cycle did not complete");
+}
+BENCHMARK(BM_PopupCycle_Demo)->Unit(benchmark::kMicrosecond);
+
+void BM_PopupCycle_PlainQt(benchmark::State& State)
+{
+  PlainShown Plain;
+  for (auto _ : State)
+    if (!PlainPopupCycle(Plain.Edit)) State.SkipWithError("popup cycle did not complete");
+}
+BENCHMARK(BM_PopupCycle_PlainQt)->Unit(benchmark::kMicrosecond);
+
+// RSS after 10,000 cycles against RSS after a first 1,000 (caches warm).
+template <class Cycle>
+void RssGrowth(benchmark::State& State, Cycle&& One)
+{
+  for (auto _ : State) {
+    for (int I = 0; I < 1000; ++I) One();
+    const long Before = VmRSSKiB();
+    for (int I = 0; I < 10000; ++I) One();
+    const long After = VmRSSKiB();
+    State.counters["rss_growth_KiB"] = static_cast<double>(After - Before);
+    State.counters["rss_KiB"] = static_cast<double>(After);
+  }
+}
+
+void BM_PopupRss10k_Demo(benchmark::State& State)
+{
+  DemoWindow Demo;
+  TQuidlet* Box = Form1->Quidlet5;
+  Box->SetFocus();
+  Pump();
+  RssGrowth(State, [&] {
+    if (!DemoPopupCycle(Box)) State.SkipWithError("popup cycle did not complete");
+  });
+}
+BENCHMARK(BM_PopupRss10k_Demo)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PopupRss10k_PlainQt(benchmark::State& State)
+{
+  PlainShown Plain;
+  RssGrowth(State, [&] {
+    if (!PlainPopupCycle(Plain.Edit)) State.SkipWithError("popup cycle did not complete");
+  });
+}
+BENCHMARK(BM_PopupRss10k_PlainQt)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- a keystroke ------------------------------------------------------------
+
+void BM_KeyDigit_Demo(benchmark::State& State)
+{
+  DemoWindow Demo;
+  TQuidlet* Box = Form1->Quidlet1;
+  Box->SetFocus();
+  Pump();
+  QWidget* W = WidgetOf(Box);
+  for (auto _ : State) {
+    State.PauseTiming();
+    Box->SetText("12");
+    Box->NewEntry = false;
+    Box->SetSelStart(2);
+    State.ResumeTiming();
+    SendKey(W, Qt::Key_7, "7");
+    if (Box->Text() != "127") State.SkipWithError("the digit did not arrive");
+  }
+}
+BENCHMARK(BM_KeyDigit_Demo)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyDigit_PlainQt(benchmark::State& State)
+{
+  PlainShown Plain;
+  QLineEdit* Edit = Plain.Edit;
+  for (auto _ : State) {
+    State.PauseTiming();
+    Edit->setText("12");
+    Edit->setCursorPosition(2);
+    State.ResumeTiming();
+    SendKey(Edit, Qt::Key_7, "7");
+    if (Edit->text() != "127") State.SkipWithError("the digit did not arrive");
+  }
+}
+BENCHMARK(BM_KeyDigit_PlainQt)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyOperator_Demo(benchmark::State& State)
+{
+  DemoWindow Demo;
+  TQuidlet* Box = Form1->Quidlet1;
+  Box->SetFocus();
+  Pump();
+  QWidget* W = WidgetOf(Box);
+  for (auto _ : State) {
+    State.PauseTiming();
+    Box->SetText("12");
+    Box->NewEntry = false;
+    Box->Accumulator = 5;
+    Box->PendingOperation = opAdd;
+    State.ResumeTiming();
+    SendKey(W, Qt::Key_Plus, "+");
+    if (Box->Text() != "17") State.SkipWithError("the result was not shown");
+  }
+}
+BENCHMARK(BM_KeyOperator_Demo)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyOperator_PlainQt(benchmark::State& State)
+{
+  PlainShown Plain;
+  QLineEdit* Edit = Plain.Edit;
+  for (auto _ : State) {
+    State.PauseTiming();
+    Edit->setText("12");
+    Edit->setCursorPosition(2);
+    State.ResumeTiming();
+    SendKey(Edit, Qt::Key_Plus, "+");
+    if (Edit->text() != "12+") State.SkipWithError("the key did not arrive");
+  }
+}
+BENCHMARK(BM_KeyOperator_PlainQt)->Unit(benchmark::kMicrosecond);
+
+// ---- peak memory after start-up, each in a fresh process ------------------------
+
+void PeakIn(benchmark::State& State, const char* Mode)
+{
+  for (auto _ : State) {
+    QProcess Child;
+    Child.start(QCoreApplication::applicationFilePath(), {QString("--mode=") + Mode});
+    if (!Child.waitForFinished(60000) || Child.exitCode() != 0) {
+      State.SkipWithError("the measuring process failed");
+      return;
+    }
+    const long KiB = QString::fromLatin1(Child.readAllStandardOutput()).trimmed().toLong();
+    State.counters["VmHWM_KiB"] = static_cast<double>(KiB);
+  }
+}
+
+void BM_PeakMemory_Demo(benchmark::State& State) { PeakIn(State, "peak-demo"); }
+BENCHMARK(BM_PeakMemory_Demo)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_PeakMemory_PlainQt(benchmark::State& State) { PeakIn(State, "peak-qt"); }
+BENCHMARK(BM_PeakMemory_PlainQt)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Start, show and paint one window, print the peak RSS; the window is left
+// to the process's end as a program would keep it.
+int PeakMode(const std::string& Mode)
+{
+  if (Mode == "peak-demo") {
+    Application->CreateForm(Form1);
+    PaintSpy Spy;
+    WidgetOf(Form1)->installEventFilter(&Spy);
+    Form1->Show();
+    if (!PumpUntilPainted(Spy)) return 1;
+  } else if (Mode == "peak-qt") {
+    static std::unique_ptr<QWidget> W = PlainWindow();
+    PaintSpy Spy;
+    W->installEventFilter(&Spy);
+    W->show();
+    if (!PumpUntilPainted(Spy)) return 1;
+  } else {
+    std::fprintf(stderr, "unknown mode %s\n", Mode.c_str());
+    return 2;
+  }
+  std::printf("%ld\n", VmHWMKiB());
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  std::string Mode;
+  for (int I = 1; I < argc; ++I)
+    if (std::strncmp(argv[I], "--mode=", 7) == 0) Mode = argv[I] + 7;
+  QApplication App(argc, argv);
+  Application->Initialize();
+  Application->OnShowException = [](const String& Text) { std::fprintf(stderr, "error shown: %s\n", Text.c_str()); };
+  SetDecimalSeparator('.');
+  if (!Mode.empty()) return PeakMode(Mode);
+
+  // First text layout and first window cost the same for both sides: pay them here.
+  {
+    std::unique_ptr<QWidget> W = PlainWindow();
+    W->show();
+    W->grab();
+    Pump();
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  Application->DestroyForms();
+  return 0;
+}
