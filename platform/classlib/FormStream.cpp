@@ -145,18 +145,31 @@ void TStreamCursor::Fail(const String& Message, size_t Offset) const
   throw EStreamReadError(Message + " at byte offset " + std::to_string(Offset));
 }
 
+void AppendUtf8(String& S, uint32_t C)
+{
+  if (C < 0x80) {
+    S += static_cast<char>(C);
+  } else if (C < 0x800) {
+    S += static_cast<char>(0xC0 | (C >> 6));
+    S += static_cast<char>(0x80 | (C & 0x3F));
+  } else if (C < 0x10000) {
+    S += static_cast<char>(0xE0 | (C >> 12));
+    S += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+    S += static_cast<char>(0x80 | (C & 0x3F));
+  } else {
+    S += static_cast<char>(0xF0 | (C >> 18));
+    S += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
+    S += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+    S += static_cast<char>(0x80 | (C & 0x3F));
+  }
+}
+
 String Latin1ToUtf8(const uint8_t* Data, size_t Size)
 {
   String S;
   S.reserve(Size);
   for (size_t I = 0; I < Size; ++I) {
-    uint8_t C = Data[I];
-    if (C < 0x80) {
-      S += static_cast<char>(C);
-    } else {
-      S += static_cast<char>(0xC0 | (C >> 6));
-      S += static_cast<char>(0x80 | (C & 0x3F));
-    }
+    AppendUtf8(S, Data[I]);
   }
   return S;
 }
@@ -173,21 +186,7 @@ String Utf16ToUtf8(const uint8_t* Data, size_t Units)
     } else if (C >= 0xD800 && C < 0xE000) {
       C = 0xFFFD;
     }
-    if (C < 0x80) {
-      S += static_cast<char>(C);
-    } else if (C < 0x800) {
-      S += static_cast<char>(0xC0 | (C >> 6));
-      S += static_cast<char>(0x80 | (C & 0x3F));
-    } else if (C < 0x10000) {
-      S += static_cast<char>(0xE0 | (C >> 12));
-      S += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-      S += static_cast<char>(0x80 | (C & 0x3F));
-    } else {
-      S += static_cast<char>(0xF0 | (C >> 18));
-      S += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
-      S += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-      S += static_cast<char>(0x80 | (C & 0x3F));
-    }
+    AppendUtf8(S, C);
   }
   return S;
 }

@@ -78,6 +78,7 @@ private:
   std::vector<uint8_t>& FOut;
 };
 
+void AppendUtf8(String& S, uint32_t CodePoint);
 String Latin1ToUtf8(const uint8_t* Data, size_t Size);
 String Utf16ToUtf8(const uint8_t* Data, size_t Units); // little-endian units; bad pairs become U+FFFD
 bool IsAscii(const String& S);
