@@ -120,7 +120,9 @@ TEST_F(FormFixture, ClientCoordinatesMapToTheScreen)
   const TPoint p = Edit->ClientToScreen({3, 4});
   EXPECT_EQ(p, (TPoint{origin.X + 3, origin.Y + 4}));
   EXPECT_EQ(Edit->ScreenToClient(p), (TPoint{3, 4}));
-  EXPECT_EQ(Edit->ClientRect(), (TRect{0, 0, 117, 17}));
+  // The height is fitted to the font, so it is read rather than assumed.
+  EXPECT_EQ(Edit->ClientRect(), (TRect{0, 0, Edit->Width() - 4, Edit->Height() - 4}));
+  EXPECT_EQ(Edit->Width(), 121);
 }
 
 TEST_F(FormFixture, AWindowlessControlIsClickedByPressAndReleaseOverIt)

@@ -306,7 +306,7 @@ TEST_F(Form1Test, FailedFunctionLeavesTheBoxAsItWas)
 TEST_F(Form1Test, DescriptionIsWhatTheWriterWritesForTheLoadedWindow)
 {
   // Same entries, same values, same order as the stream writer gives them;
-  // only the labels' widths differ, as they follow the caption in this
+  // only the labels' sizes differ, as they follow the caption in this
   // machine's font once loaded.
   const std::vector<uint8_t>* Stream = FindFormResource("TFORM1");
   ASSERT_NE(Stream, nullptr);
@@ -317,8 +317,9 @@ TEST_F(Form1Test, DescriptionIsWhatTheWriterWritesForTheLoadedWindow)
   for (const auto& [Name, Value] : Stored) {
     while (At < Written.size() && Written[At].first != Name) ++At;
     ASSERT_LT(At, Written.size()) << Name << " missing from what the writer writes, or out of order";
-    const bool LabelWidth = Name.rfind("Label", 0) == 0 && Name.ends_with(".Width");
-    if (!LabelWidth) {
+    const bool LabelSize =
+        Name.rfind("Label", 0) == 0 && (Name.ends_with(".Width") || Name.ends_with(".Height"));
+    if (!LabelSize) {
       EXPECT_EQ(Written[At].second, Value) << Name;
     }
     ++At;
