@@ -10,17 +10,6 @@ using namespace quidlet_test;
 
 namespace {
 
-class TWatcher : public TComponent {
-public:
-  TWatcher() : TComponent(nullptr) {}
-  void Notification(TComponent* AComponent, TOperation Operation) override
-  {
-    TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove) ++Freed;
-  }
-  int Freed = 0;
-};
-
 TEST(Rename, TextFollowsTheNameWhileItEqualsIt)
 {
   TEdit edit(nullptr);

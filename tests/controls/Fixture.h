@@ -9,6 +9,18 @@
 #include "classlib/StdCtrls.h"
 #include "support/QtTestSupport.h"
 
+// Counts the destruction of the components it watches.
+class TWatcher : public TComponent {
+public:
+  TWatcher() : TComponent(nullptr) {}
+  void Notification(TComponent* AComponent, TOperation Operation) override
+  {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove) ++Freed;
+  }
+  int Freed = 0;
+};
+
 class FormFixture : public testing::Test {
 protected:
   void SetUp() override

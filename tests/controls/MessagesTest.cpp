@@ -9,18 +9,6 @@ using namespace quidlet_test;
 
 namespace {
 
-// Counts the destruction of the components it watches.
-class TWatcher : public TComponent {
-public:
-  TWatcher() : TComponent(nullptr) {}
-  void Notification(TComponent* AComponent, TOperation Operation) override
-  {
-    TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove) ++Freed;
-  }
-  int Freed = 0;
-};
-
 constexpr uint32_t WM_TEST = WM_USER + 1;
 
 class TLoggingForm : public TForm {
