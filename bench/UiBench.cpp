@@ -92,20 +92,27 @@ long VmRSSKiB()
 
 // ---- the plain Qt counterparts ----------------------------------------------
 
-// The demo window's shape: 5 labels, 5 right-aligned line edits with a drop
-// button inside each.
+// The demo window as plain widgets: the same title, font, captions and
+// places; 5 labels, 5 right-aligned line edits with a drop button inside each.
 std::unique_ptr<QWidget> PlainWindow()
 {
+  static const char* const Captions[] = {"Standard style calculator", "Flat style calculator",
+                                         "Bitmap style calculator", "Bitmap style calculator",
+                                         "Custom functions"};
+  static const int Tops[] = {24, 80, 136, 192, 240};
   auto W = std::make_unique<QWidget>(nullptr, Qt::Dialog);
-  W->setWindowTitle("Plain ");
+  W->setWindowTitle("Quidlet ");
+  QFont Font("MS Sans Serif");
+  Font.setPixelSize(11);
+  W->setFont(Font);
   W->resize(292, 287);
   W->move(204, 253);
   for (int I = 0; I < 5; ++I) {
-    auto* Label = new QLabel(QString("Box %1").arg(I + 1), W.get());
-    Label->setGeometry(16, 16 + I * 56, 120, 13);
+    auto* Label = new QLabel(Captions[I], W.get());
+    Label->setGeometry(16, Tops[I], 120, 13);
     auto* Edit = new QLineEdit("0", W.get());
     Edit->setAlignment(Qt::AlignRight);
-    Edit->setGeometry(152, 16 + I * 56, 121, 21);
+    Edit->setGeometry(152, Tops[I], 121, 21);
     auto* Drop = new QToolButton(Edit);
     Drop->setGeometry(121 - 19, 2, 17, 17);
     Drop->setFocusPolicy(Qt::NoFocus);
@@ -197,17 +204,32 @@ struct PlainShown {
 
 // ---- start-up ---------------------------------------------------------------
 
+// The timed part of each start-up, out of line so that an instruction
+// profiler can count it alone (valgrind --tool=callgrind
+// --toggle-collect='*StartDemoWindow*').
+[[gnu::noinline]] bool StartDemoWindow(PaintSpy& Spy)
+{
+  Application->CreateForm(Form1);
+  WidgetOf(Form1)->installEventFilter(&Spy);
+  Form1->Show();
+  return PumpUntilPainted(Spy);
+}
+
+[[gnu::noinline]] bool StartPlainWindow(std::unique_ptr<QWidget>& W, PaintSpy& Spy)
+{
+  W = PlainWindow();
+  W->installEventFilter(&Spy);
+  W->show();
+  return PumpUntilPainted(Spy);
+}
+
 void BM_StartUp_Demo(benchmark::State& State)
 {
   for (auto _ : State) {
-    Application->CreateForm(Form1);
     PaintSpy Spy;
-    QWidget* W = WidgetOf(Form1);
-    W->installEventFilter(&Spy);
-    Form1->Show();
-    if (!PumpUntilPainted(Spy)) State.SkipWithError("the window was never painted");
+    if (!StartDemoWindow(Spy)) State.SkipWithError("the window was never painted");
     State.PauseTiming();
-    W->removeEventFilter(&Spy);
+    WidgetOf(Form1)->removeEventFilter(&Spy);
     delete Form1;
     Form1 = nullptr;
     Pump();
@@ -219,11 +241,9 @@ BENCHMARK(BM_StartUp_Demo)->Unit(benchmark::kMicrosecond);
 void BM_StartUp_PlainQt(benchmark::State& State)
 {
   for (auto _ : State) {
-    std::unique_ptr<QWidget> W = PlainWindow();
+    std::unique_ptr<QWidget> W;
     PaintSpy Spy;
-    W->installEventFilter(&Spy);
-    W->show();
-    if (!PumpUntilPainted(Spy)) State.SkipWithError("the window was never painted");
+    if (!StartPlainWindow(W, Spy)) State.SkipWithError("the window was never painted");
     State.PauseTiming();
     W.reset();
     Pump();
@@ -245,8 +265,8 @@ bool DemoPopupCycle(TQuidlet* Box)
   W->installEventFilter(&Spy);
   if (!PumpUntilPainted(Spy)) return false;
   SendKey(W, Qt::Key_Escape, QString(QChar(27)));
-  for (int I = 0; I < 1000 && Box->Popup(); ++I) Pump();
-  return Box->Popup() == nullptr;
+  for (int I = 0; I < 1000 && (Box->Popup() || !Box->Focused()); ++I) Pump();
+  return Box->Popup() == nullptr && Box->Focused();
 }
 
 bool PlainPopupCycle(QLineEdit* Host)
@@ -260,7 +280,13 @@ bool PlainPopupCycle(QLineEdit* Host)
   Popup->removeEventFilter(&Spy);
   QMetaObject::invokeMethod(Popup, "close", Qt::QueuedConnection);
   for (int I = 0; I < 1000 && Popup; ++I) Pump();
-  return Popup.isNull();
+  // Each cycle ends where it began, with the host focused again, as the
+  // box is when its popup closes; left unfocused, every later cycle would
+  // skip the host's focus change and repaint.
+  Host->window()->activateWindow();
+  Host->setFocus();
+  for (int I = 0; I < 1000 && !Host->hasFocus(); ++I) Pump();
+  return Popup.isNull() && Host->hasFocus();
 }
 
 void BM_PopupCycle_Demo(benchmark::State& State)

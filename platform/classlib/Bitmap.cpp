@@ -1,5 +1,5 @@
-// TBitmap: a complete bitmap file, checked against its own header before
-// Qt's BMP reader decodes it, and kept byte for byte for writing back.
+// TBitmap: a complete bitmap file, checked against its own header before it
+// is decoded, and kept byte for byte for writing back.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -18,9 +18,19 @@ uint16_t Le16(const uint8_t* P) { return static_cast<uint16_t>(P[0] | (P[1] << 8
 
 String Num(uint64_t V) { return std::to_string(V); }
 
+// What the headers say, once checked against the file.
+struct TBitmapHeader {
+  uint64_t OffBits, InfoSize;
+  int64_t Width, Height;
+  bool TopDown;
+  unsigned Bits;
+  uint32_t Compression;
+  uint64_t Colors, EntrySize;
+};
+
 // Qt's reader trusts little; we trust less, so that a header that lies about
 // its sizes gets a message saying which size is wrong.
-void CheckBitmapFile(const std::vector<uint8_t>& F)
+TBitmapHeader CheckBitmapFile(const std::vector<uint8_t>& F)
 {
   const uint64_t Size = F.size();
   if (Size < 18) Invalid("the file has only " + Num(Size) + " bytes");
@@ -49,6 +59,7 @@ void CheckBitmapFile(const std::vector<uint8_t>& F)
     SizeImage = Le32(&F[34]);
     ClrUsed = Le32(&F[46]);
   }
+  const bool TopDown = Height < 0;
   if (Height < 0) Height = -Height;
   if (Width <= 0 || Height <= 0 || Width > 32768 || Height > 32768 || Width * Height > (int64_t(1) << 24))
     Invalid("unsupported picture size " + Num(uint64_t(Width)) + " x " + Num(uint64_t(Height)));
@@ -76,6 +87,46 @@ void CheckBitmapFile(const std::vector<uint8_t>& F)
   } else {
     Invalid("unsupported compression " + Num(Compression));
   }
+  return {OffBits, InfoSize, Width, Height, TopDown, Bits, Compression, Colors, EntrySize};
+}
+
+// The usual files, uncompressed with a colour table or 24-bit pixels, are
+// decoded here: for the small pictures buttons carry, going through Qt's
+// reader (a buffer device, a format plug-in, line-by-line reads) costs ten
+// times the decoding. A null image sends the file to Qt's reader. The
+// checked header guarantees every row and colour read here is in the file.
+QImage DecodeUncompressed(const std::vector<uint8_t>& F, const TBitmapHeader& H)
+{
+  if (H.Compression != 0 || (H.InfoSize != 12 && H.InfoSize != 40)) return {};
+  if (H.Bits != 1 && H.Bits != 4 && H.Bits != 8 && H.Bits != 24) return {};
+  const int Width = static_cast<int>(H.Width), Height = static_cast<int>(H.Height);
+  QImage Image(Width, Height, QImage::Format_RGB32);
+  if (Image.isNull()) return {};
+  QRgb Table[256] = {}; // indices past the file's table show black
+  for (uint64_t I = 0; I < H.Colors; ++I) {
+    const uint8_t* Entry = &F[14 + H.InfoSize + I * H.EntrySize];
+    Table[I] = qRgb(Entry[2], Entry[1], Entry[0]);
+  }
+  const uint64_t RowSize = ((uint64_t(Width) * H.Bits + 31) / 32) * 4;
+  for (int Y = 0; Y < Height; ++Y) {
+    const uint8_t* Row = &F[H.OffBits + uint64_t(Y) * RowSize];
+    auto* Out = reinterpret_cast<QRgb*>(Image.scanLine(H.TopDown ? Y : Height - 1 - Y));
+    switch (H.Bits) {
+    case 1:
+      for (int X = 0; X < Width; ++X) Out[X] = Table[(Row[X >> 3] >> (7 - (X & 7))) & 1];
+      break;
+    case 4:
+      for (int X = 0; X < Width; ++X) Out[X] = Table[(Row[X >> 1] >> ((X & 1) ? 0 : 4)) & 0xF];
+      break;
+    case 8:
+      for (int X = 0; X < Width; ++X) Out[X] = Table[Row[X]];
+      break;
+    default:
+      for (int X = 0; X < Width; ++X) Out[X] = qRgb(Row[3 * X + 2], Row[3 * X + 1], Row[3 * X]);
+      break;
+    }
+  }
+  return Image;
 }
 
 } // namespace
@@ -106,13 +157,16 @@ void TBitmap::SetSize(int AWidth, int AHeight)
 
 void TBitmap::LoadFromBytes(const std::vector<uint8_t>& FileBytes)
 {
-  CheckBitmapFile(FileBytes);
-  QImage Image = QImage::fromData(
-      QByteArray::fromRawData(reinterpret_cast<const char*>(FileBytes.data()), static_cast<qsizetype>(FileBytes.size())),
-      "BMP");
-  if (Image.isNull()) Invalid("Qt's reader could not decode it");
+  const TBitmapHeader Header = CheckBitmapFile(FileBytes);
+  QImage Image = DecodeUncompressed(FileBytes, Header);
+  if (Image.isNull()) {
+    Image = QImage::fromData(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(FileBytes.data()), static_cast<qsizetype>(FileBytes.size())),
+        "BMP");
+    if (Image.isNull()) Invalid("Qt's reader could not decode it");
+    Image.detach();
+  }
   FImpl->Image = std::move(Image);
-  FImpl->Image.detach();
   FImpl->File = FileBytes;
   Changed();
 }

@@ -1,6 +1,5 @@
 #include "classlib/Canvas.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <QString>
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include "classlib/TypInfo.h"
 #include "classlib/qt/CanvasQt.h"
 #include "classlib/qt/GraphicsQt.h"
+#include "classlib/qt/TextLayoutCache.h"
 
 QUIDLET_PUBLISHED(TCanvas, B)
 {
@@ -87,19 +87,19 @@ void TCanvas::TextOut(int X, int Y, const String& Text)
   QPainter* Painter = TCanvasPaintScope::PainterOf(*this);
   if (!Painter || Text.empty()) return;
   const QFont Font = ToQFont(*FFont);
-  const QFontMetrics Metrics(Font);
-  const QString S = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+  const PreparedText& Prepared =
+      PreparedTextFor(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())), Font);
   if (FBrush->Style() != bsClear)
-    Painter->fillRect(X, Y, Metrics.horizontalAdvance(S), Metrics.height(), ToQColor(FBrush->Color()));
+    Painter->fillRect(X, Y, Prepared.Width, Prepared.Height, ToQColor(FBrush->Color()));
   Painter->setFont(Font);
   Painter->setPen(ToQColor(FFont->Color()));
-  Painter->drawText(X, Y + Metrics.ascent(), S);
+  Painter->drawStaticText(X, Y, Prepared.Text);
 }
 
 int TCanvas::TextWidth(const String& Text) const
 {
-  const QFontMetrics Metrics(ToQFont(*FFont));
-  return Metrics.horizontalAdvance(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())));
+  if (Text.empty()) return 0;
+  return PreparedTextFor(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())), ToQFont(*FFont)).Width;
 }
 
-int TCanvas::TextHeight(const String&) const { return QFontMetrics(ToQFont(*FFont)).height(); }
+int TCanvas::TextHeight(const String&) const { return LineHeightOf(*FFont); }

@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "classlib/qt/GraphicsQt.h"
+#include "classlib/qt/TextLayoutCache.h"
 
 namespace {
 std::optional<int> ScreenHeightOverride;
@@ -68,13 +69,14 @@ int FontTextHeight(const TFont& Font)
   if (TextHeightOverride) return TextHeightOverride(Font);
   if (!QGuiApplication::instance()) return Font.Height() < 0 ? -Font.Height() + 2 : Font.Height();
   if (&Font == &QtSystemFont()) return QFontMetrics(QGuiApplication::font()).height();
-  return QFontMetrics(ToQFont(Font)).height();
+  return LineHeightOf(Font);
 }
 
 int FontTextWidth(const TFont& Font, const String& Text)
 {
   if (!QGuiApplication::instance()) return 0;
-  return QFontMetrics(ToQFont(Font)).horizontalAdvance(QString::fromStdString(Text));
+  if (Text.empty()) return 0;
+  return PreparedTextFor(QString::fromStdString(Text), ToQFont(Font)).Width;
 }
 
 void OverrideScreenHeight(int Height) { ScreenHeightOverride = Height; }

@@ -120,6 +120,72 @@ TEST(Bitmaps, AssignCopiesAndNilEmpties)
   EXPECT_EQ(E.Width(), 3);
 }
 
+// A bitmap file with seeded random pixels and colour table. CoreHeader
+// picks the 12-byte header (3-byte table entries); a negative Height stores
+// the rows top-down.
+std::vector<uint8_t> RandomBitmapFile(int Width, int Height, unsigned Bits, bool CoreHeader, uint32_t Seed)
+{
+  const uint32_t InfoSize = CoreHeader ? 12 : 40, EntrySize = CoreHeader ? 3 : 4;
+  const uint32_t Colors = Bits <= 8 ? (1u << Bits) : 0;
+  const int Rows = Height < 0 ? -Height : Height;
+  const uint32_t RowSize = ((uint32_t(Width) * Bits + 31) / 32) * 4;
+  const uint32_t OffBits = 14 + InfoSize + Colors * EntrySize;
+  std::vector<uint8_t> F(OffBits + RowSize * uint32_t(Rows), 0);
+  auto Put16 = [&](size_t At, uint32_t V) { F[At] = uint8_t(V); F[At + 1] = uint8_t(V >> 8); };
+  auto Put32 = [&](size_t At, uint32_t V) { Put16(At, V & 0xFFFF); Put16(At + 2, V >> 16); };
+  F[0] = 'B';
+  F[1] = 'M';
+  Put32(2, static_cast<uint32_t>(F.size()));
+  Put32(10, OffBits);
+  Put32(14, InfoSize);
+  if (CoreHeader) {
+    Put16(18, uint32_t(Width));
+    Put16(20, uint32_t(Height));
+    Put16(22, 1);
+    Put16(24, Bits);
+  } else {
+    Put32(18, uint32_t(Width));
+    Put32(22, uint32_t(Height));
+    Put16(26, 1);
+    Put16(28, Bits);
+  }
+  uint32_t State = Seed;
+  auto Next = [&] { return uint8_t((State = State * 1103515245u + 12345u) >> 16); };
+  for (size_t I = 14 + InfoSize; I < F.size(); ++I) F[I] = Next(); // table and pixels, padding too
+  return F;
+}
+
+TEST(Bitmaps, DecodedAsQtDecodesThem)
+{
+  struct TCase {
+    int Width, Height;
+    unsigned Bits;
+    bool CoreHeader;
+  };
+  const TCase Cases[] = {
+      {13, 5, 1, false}, {9, 4, 4, false},   {32, 16, 4, false}, {7, 3, 8, false},  {5, 6, 24, false},
+      {11, -4, 4, false}, {6, -3, 24, false}, {17, 2, 1, true},  {10, 3, 4, true},  {3, 9, 8, true},
+      {4, 4, 24, true},   {1, 1, 1, false},
+  };
+  uint32_t Seed = 1;
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.Width << "x" << C.Height << ", " << C.Bits << " bits"
+                                    << (C.CoreHeader ? ", core header" : ""));
+    const std::vector<uint8_t> File = RandomBitmapFile(C.Width, C.Height, C.Bits, C.CoreHeader, Seed++);
+    TBitmap B;
+    B.LoadFromBytes(File);
+    const QImage Qt = QImage::fromData(QByteArray(reinterpret_cast<const char*>(File.data()), qsizetype(File.size())), "BMP");
+    ASSERT_FALSE(Qt.isNull());
+    const QImage& Ours = BitmapImage(B);
+    ASSERT_EQ(Ours.size(), Qt.size());
+    int Differences = 0;
+    for (int Y = 0; Y < Qt.height(); ++Y)
+      for (int X = 0; X < Qt.width(); ++X)
+        if (Ours.pixel(X, Y) != Qt.pixel(X, Y)) ++Differences;
+    EXPECT_EQ(Differences, 0);
+  }
+}
+
 struct TBadBitmap {
   const char* Name;
   std::function<void(std::vector<uint8_t>&)> Spoil;

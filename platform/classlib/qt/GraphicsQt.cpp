@@ -1,7 +1,10 @@
 #include "classlib/qt/GraphicsQt.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPalette>
+
+#include <vector>
 
 namespace {
 
@@ -70,9 +73,10 @@ void InstallFontSubstitutes()
 }
 } // namespace
 
-QFont ToQFont(const TFont& Font)
+namespace {
+
+QFont MakeQFont(const TFont& Font)
 {
-  InstallFontSubstitutes();
   QFont F;
   F.setFamily(QString::fromStdString(Font.Name()));
   int H = Font.Height();
@@ -85,6 +89,69 @@ QFont ToQFont(const TFont& Font)
   F.setUnderline(Font.Style().Contains(fsUnderline));
   F.setStrikeOut(Font.Style().Contains(fsStrikeOut));
   return F;
+}
+
+} // namespace
+
+namespace {
+
+// Copies of one QFont share its resolved face and metrics, while each fresh
+// QFont looks its face up again in Qt's font cache, which costs more than the
+// measuring or drawing asked for. A program uses a handful of fonts, so the
+// few last asked for are kept, with their line height once measured.
+struct TMadeFont {
+  String Name;
+  int Height;
+  bool Bold, Italic, Underline, StrikeOut;
+  QFont Made;
+  int LineHeight = -1;
+};
+
+std::vector<TMadeFont>& MadeFonts()
+{
+  static std::vector<TMadeFont> Made;
+  return Made;
+}
+
+void ForgetMadeFonts() { MadeFonts().clear(); }
+
+TMadeFont& MadeFontFor(const TFont& Font)
+{
+  constexpr std::size_t MaxFonts = 32;
+  static bool Watching = false;
+  if (!Watching && qGuiApp) {
+    Watching = true;
+    QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, ForgetMadeFonts);
+    // Resolved faces must go before the application does.
+    qAddPostRoutine([] {
+      ForgetMadeFonts();
+      Watching = false;
+    });
+  }
+  InstallFontSubstitutes();
+
+  std::vector<TMadeFont>& Made = MadeFonts();
+  const TFontStyles Style = Font.Style();
+  const bool Bold = Style.Contains(fsBold), Italic = Style.Contains(fsItalic);
+  const bool Underline = Style.Contains(fsUnderline), StrikeOut = Style.Contains(fsStrikeOut);
+  for (TMadeFont& E : Made)
+    if (E.Height == Font.Height() && E.Bold == Bold && E.Italic == Italic && E.Underline == Underline &&
+        E.StrikeOut == StrikeOut && E.Name == Font.Name())
+      return E;
+  if (Made.size() >= MaxFonts) Made.clear();
+  Made.push_back({Font.Name(), Font.Height(), Bold, Italic, Underline, StrikeOut, MakeQFont(Font)});
+  return Made.back();
+}
+
+} // namespace
+
+QFont ToQFont(const TFont& Font) { return MadeFontFor(Font).Made; }
+
+int LineHeightOf(const TFont& Font)
+{
+  TMadeFont& Made = MadeFontFor(Font);
+  if (Made.LineHeight < 0) Made.LineHeight = QFontMetrics(Made.Made).height();
+  return Made.LineHeight;
 }
 
 const QImage& BitmapImage(const TBitmap& Bitmap) { return Bitmap.Impl().Image; }

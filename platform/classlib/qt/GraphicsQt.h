@@ -16,4 +16,6 @@ struct TBitmap::TImpl {
 QColor ToQColor(TColor Color);
 // Negative heights are pixel sizes; families the machine lacks are matched by Qt.
 QFont ToQFont(const TFont& Font);
+// The height of a line of text in the font, as QFontMetrics::height() gives it.
+int LineHeightOf(const TFont& Font);
 const QImage& BitmapImage(const TBitmap& Bitmap);

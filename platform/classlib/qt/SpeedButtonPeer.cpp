@@ -6,6 +6,7 @@
 
 #include "classlib/Buttons.h"
 #include "classlib/qt/GraphicsQt.h"
+#include "classlib/qt/TextLayoutCache.h"
 
 SpeedButtonLayout LayoutSpeedButton(QSize Client, QSize Glyph, QSize Text, int Margin, int Spacing)
 {
@@ -72,7 +73,6 @@ SpeedButtonPeer::SpeedButtonPeer(TSpeedButton* Control, QWidget* Parent)
   setAttribute(Qt::WA_NoSystemBackground);
   setMouseTracking(false);
   connect(this, &QAbstractButton::clicked, this, &SpeedButtonPeer::pressedByAccessibility);
-  m_caption.setTextFormat(Qt::PlainText);
   // The font and the caption come with the replay of the control's fields.
   glyphChanged();
 }
@@ -95,15 +95,15 @@ void SpeedButtonPeer::applyFont()
   update();
 }
 
-// Laid out once per change of caption or font, at the next paint.
+// Laid out once per change of caption or font, at the next paint; the layout
+// itself is shared by every button with the same caption and font.
 void SpeedButtonPeer::prepareCaption()
 {
   m_captionStale = false;
   const QString Caption = text();
-  m_caption.setText(Caption);
-  m_caption.prepare(QTransform(), m_font);
-  const QFontMetrics Metrics(m_font);
-  m_captionSize = Caption.isEmpty() ? QSize(0, 0) : QSize(Metrics.horizontalAdvance(Caption), Metrics.height());
+  const PreparedText& Prepared = PreparedTextFor(Caption, m_font);
+  m_caption = Prepared.Text;
+  m_captionSize = Caption.isEmpty() ? QSize(0, 0) : QSize(Prepared.Width, Prepared.Height);
 }
 
 void SpeedButtonPeer::glyphChanged()

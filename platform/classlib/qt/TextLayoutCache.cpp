@@ -1,0 +1,52 @@
+#include "classlib/qt/TextLayoutCache.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHash>
+
+#include <utility>
+
+namespace {
+
+using TKey = std::pair<QString, QFont>;
+
+QHash<TKey, PreparedText>& Cache()
+{
+  static QHash<TKey, PreparedText> Texts;
+  return Texts;
+}
+
+void DropAll() { Cache().clear(); }
+
+void WatchFontsOnce()
+{
+  static bool Watching = false;
+  if (Watching || !qGuiApp) return;
+  Watching = true;
+  QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, DropAll);
+  // Layouts hold font engines, which must go before the application does.
+  qAddPostRoutine([] {
+    DropAll();
+    Watching = false;
+  });
+}
+
+} // namespace
+
+const PreparedText& PreparedTextFor(const QString& Text, const QFont& Font)
+{
+  constexpr qsizetype MaxTexts = 512;
+  WatchFontsOnce();
+  QHash<TKey, PreparedText>& Texts = Cache();
+  TKey Key(Text, Font);
+  if (const auto Found = Texts.constFind(Key); Found != Texts.constEnd()) return *Found;
+  if (Texts.size() >= MaxTexts) Texts.clear();
+  PreparedText Prepared;
+  Prepared.Text.setTextFormat(Qt::PlainText);
+  Prepared.Text.setText(Text);
+  Prepared.Text.prepare(QTransform(), Font);
+  const QFontMetrics Metrics(Font);
+  Prepared.Width = Text.isEmpty() ? 0 : Metrics.horizontalAdvance(Text);
+  Prepared.Height = Metrics.height();
+  return *Texts.insert(std::move(Key), std::move(Prepared));
+}
