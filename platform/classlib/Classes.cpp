@@ -8,13 +8,6 @@
 
 namespace {
 
-bool SameText(const String& A, const String& B)
-{
-  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
-           return std::tolower(static_cast<unsigned char>(X)) == std::tolower(static_cast<unsigned char>(Y));
-         });
-}
-
 bool IsValidIdent(const String& S)
 {
   if (S.empty()) return false;

@@ -11,29 +11,10 @@
 
 namespace {
 
-bool SameText(const String& A, const String& B)
-{
-  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
-           return std::tolower(static_cast<unsigned char>(X)) == std::tolower(static_cast<unsigned char>(Y));
-         });
-}
-
 String Upper(String S)
 {
-  for (char& C : S) C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
+  for (char& C : S) C = AsciiUpper(C);
   return S;
-}
-
-std::vector<String> SplitPath(const String& Path)
-{
-  std::vector<String> Parts;
-  size_t Start = 0;
-  for (;;) {
-    size_t Dot = Path.find('.', Start);
-    Parts.push_back(Path.substr(Start, Dot == String::npos ? String::npos : Dot - Start));
-    if (Dot == String::npos) return Parts;
-    Start = Dot + 1;
-  }
 }
 
 // An error that already says where it happened; it passes the outer
@@ -118,7 +99,8 @@ private:
   {
     for (;;) {
       uint8_t Next = 0;
-      Guard(FCursor.Position(), "the child objects of " + Parent->Name(), [&] { Next = FCursor.PeekByte("a child object"); });
+      Guard(FCursor.Position(), [&] { return "the child objects of " + Parent->Name(); },
+            [&] { Next = FCursor.PeekByte("a child object"); });
       if (Next == 0) {
         FCursor.ReadByte("a child object");
         return;
@@ -131,7 +113,7 @@ private:
   void ReadObject(TComponent* Parent, int Depth)
   {
     TObjectHeader H;
-    Guard(FCursor.Position(), "a child object of " + Parent->Name(), [&] { H = ReadObjectHeader(FCursor); });
+    Guard(FCursor.Position(), [&] { return "a child object of " + Parent->Name(); }, [&] { H = ReadObjectHeader(FCursor); });
     String Where = "object " + (H.Name.empty() ? H.ClassName : H.Name);
     TComponent* Instance = nullptr;
     if (H.Flags & ffInherited) {
@@ -182,23 +164,26 @@ private:
       String Name;
       Guard(At, Path, [&] { Name = FCursor.ReadShortString("a property name"); });
       if (Name.empty()) return;
-      String Full = Path + "." + Name;
-      Guard(At, Full, [&] { ReadProperty(Instance, Name, Full); });
+      Guard(At, [&] { return Path + "." + Name; }, [&] { ReadProperty(Instance, Name, Path); });
     }
   }
 
-  void ReadProperty(TObject* Instance, const String& Name, const String& Full)
+  // Name is a dotted path below Instance (Font.Name), Path the instance's own.
+  void ReadProperty(TObject* Instance, const String& Name, const String& Path)
   {
-    std::vector<String> Parts = SplitPath(Name);
     TObject* Obj = Instance;
-    for (size_t I = 0; I + 1 < Parts.size(); ++I) {
-      const TPropInfo& P = FindProp(Obj, Parts[I]);
+    String Part;
+    size_t Start = 0;
+    for (size_t Dot; (Dot = Name.find('.', Start)) != String::npos; Start = Dot + 1) {
+      Part.assign(Name, Start, Dot - Start);
+      const TPropInfo& P = FindProp(Obj, Part);
       if (P.Kind != tkClass) Error("Property " + P.Name + " of " + Obj->ClassName() + " is not an object");
       TObject* Next = P.GetObj(Obj);
       if (!Next) Error("Property " + P.Name + " of " + Obj->ClassName() + " holds no object");
       Obj = Next;
     }
-    const TPropInfo& P = FindProp(Obj, Parts.back());
+    Part.assign(Name, Start, String::npos);
+    const TPropInfo& P = FindProp(Obj, Part);
     FValueOffset = FCursor.Position();
     TValueType T = FCursor.ReadValue("a property value");
     if (!P.Writable()) Error("Property " + P.Name + " of " + Obj->ClassName() + " is read-only");
@@ -237,7 +222,7 @@ private:
       if (T == vaNil) {
         P.SetObj(Obj, nullptr);
       } else if (T == vaIdent && P.PropClass()->InheritsFrom(TComponent::StaticClassInfo())) {
-        FFixups.push_back({Obj, &P, FCursor.ReadShortString("a component name"), Full, FValueOffset});
+        FFixups.push_back({Obj, &P, FCursor.ReadShortString("a component name"), Path + "." + Name, FValueOffset});
       } else {
         WrongKind(P, "a component name or nil", T);
       }
@@ -307,13 +292,14 @@ private:
 
   [[noreturn]] void Fail(const String& Message, size_t Offset, const String& Where)
   {
-    throw ELocatedReadError(Message + " at byte offset " + std::to_string(Offset) + ", reading " + Where);
+    throw ELocatedReadError(Message + " at byte offset " + std::to_string(Offset) + ", reading " + Describe(Where));
   }
 
   // Runs Step; any failure inside it is reported as an EReadError that names
-  // the place (Where) and the byte offset.
-  template <typename F>
-  void Guard(size_t Offset, const String& Where, F&& Step)
+  // the place (Where) and the byte offset. Where is text, or a callable that
+  // makes it only when the step fails, so that reading builds no text.
+  template <class W, class F>
+  void Guard(size_t Offset, const W& Where, F&& Step)
   {
     FValueOffset = Offset;
     try {
@@ -321,14 +307,21 @@ private:
     } catch (const ELocatedReadError&) {
       throw;
     } catch (const EStreamReadError& E) { // the cursor's, already with its offset
-      throw ELocatedReadError(E.Message() + ", reading " + Where);
+      throw ELocatedReadError(E.Message() + ", reading " + Describe(Where));
     } catch (const Exception& E) {
-      throw ELocatedReadError(E.Message() + " at byte offset " + std::to_string(FValueOffset) + ", reading " + Where);
+      throw ELocatedReadError(E.Message() + " at byte offset " + std::to_string(FValueOffset) + ", reading " + Describe(Where));
     } catch (const std::bad_alloc&) {
       throw;
     } catch (const std::exception& E) {
-      throw ELocatedReadError(String(E.what()) + " at byte offset " + std::to_string(FValueOffset) + ", reading " + Where);
+      throw ELocatedReadError(String(E.what()) + " at byte offset " + std::to_string(FValueOffset) + ", reading " + Describe(Where));
     }
+  }
+
+  static const String& Describe(const String& Where) { return Where; }
+  template <class L>
+  static String Describe(const L& MakeWhere)
+  {
+    return MakeWhere();
   }
 
   void Rollback()

@@ -6,13 +6,6 @@
 
 namespace {
 
-bool SameText(const String& A, const String& B)
-{
-  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
-           return std::tolower(static_cast<unsigned char>(X)) == std::tolower(static_cast<unsigned char>(Y));
-         });
-}
-
 struct TEventNames {
   std::mutex Lock;
   std::map<std::type_index, String> Names{

@@ -317,16 +317,15 @@ void TWinControl::SetTabStop(bool Value) { FTabStop = Value; }
 // Every windowed descendant, in tab order (depth first).
 static void CollectTabOrder(const TWinControl* Parent, std::vector<TWinControl*>& Out)
 {
-  std::vector<TWinControl*> ordered;
-  // Controls() is z-order; the tab order is the parent's tab list.
-  for (int order = 0;; ++order) {
-    TWinControl* next = nullptr;
-    for (int i = 0; i < Parent->ControlCount(); ++i)
-      if (auto* w = dynamic_cast<TWinControl*>(Parent->Controls(i)); w && w->TabOrder() == order) next = w;
-    if (!next) break;
-    ordered.push_back(next);
-  }
+  // Controls() is z-order; the tab order is the parent's tab list, which
+  // runs from 0 up to its first gap (of equal orders the last control wins).
+  const int count = Parent->ControlCount();
+  std::vector<TWinControl*> ordered(static_cast<size_t>(count), nullptr);
+  for (int i = 0; i < count; ++i)
+    if (auto* w = dynamic_cast<TWinControl*>(Parent->Controls(i)); w && w->TabOrder() >= 0 && w->TabOrder() < count)
+      ordered[static_cast<size_t>(w->TabOrder())] = w;
   for (TWinControl* c : ordered) {
+    if (!c) break;
     Out.push_back(c);
     CollectTabOrder(c, Out);
   }

@@ -37,3 +37,15 @@ QUIDLET_DECLARE_EXCEPTION(EInvalidOperation, Exception);
 
 // Format with %s placeholders only, as the library's messages use them.
 String FormatMessage(const char* Pattern, std::initializer_list<String> Args);
+
+// Identifiers compare and fold in ASCII only, whatever the C locale, so a
+// name in a stored description means the same thing on every machine.
+inline char AsciiLower(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
+inline char AsciiUpper(char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; }
+inline bool SameText(const String& A, const String& B)
+{
+  if (A.size() != B.size()) return false;
+  for (std::size_t I = 0; I < A.size(); ++I)
+    if (A[I] != B[I] && AsciiLower(A[I]) != AsciiLower(B[I])) return false;
+  return true;
+}

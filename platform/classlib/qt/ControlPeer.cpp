@@ -64,28 +64,35 @@ void ControlPeer::applyEnabled()
   if (m_control) widget()->setEnabled(m_control->Enabled());
 }
 
+void SetOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors)
+{
+  static constexpr QPalette::ColorGroup Groups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
+  QPalette pal = w->palette();
+  bool changed = false;
+  for (const PaletteColor& c : colors)
+    for (QPalette::ColorGroup g : Groups)
+      if (!pal.isBrushSet(g, c.Role) || pal.color(g, c.Role) != c.Color) {
+        pal.setColor(g, c.Role, c.Color);
+        changed = true;
+      }
+  if (changed) w->setPalette(pal);
+}
+
 void ControlPeer::applyFont()
 {
   if (!m_control) return;
   QWidget* w = widget();
-  w->setFont(ToQFont(*m_control->Font()));
-  QPalette pal = w->palette();
-  QColor textColor = ToQColor(m_control->Font()->Color());
-  pal.setColor(QPalette::WindowText, textColor);
-  pal.setColor(QPalette::Text, textColor);
-  pal.setColor(QPalette::ButtonText, textColor);
-  w->setPalette(pal);
+  const QFont font = ToQFont(*m_control->Font());
+  if (!w->testAttribute(Qt::WA_SetFont) || w->font() != font) w->setFont(font);
+  const QColor textColor = ToQColor(m_control->Font()->Color());
+  SetOwnColors(w, {{QPalette::WindowText, textColor}, {QPalette::Text, textColor}, {QPalette::ButtonText, textColor}});
 }
 
 void ControlPeer::applyColor()
 {
   if (!m_control) return;
-  QWidget* w = widget();
-  QPalette pal = w->palette();
-  QColor color = ToQColor(m_control->Color());
-  pal.setColor(QPalette::Window, color);
-  pal.setColor(QPalette::Base, color);
-  w->setPalette(pal);
+  const QColor color = ToQColor(m_control->Color());
+  SetOwnColors(widget(), {{QPalette::Window, color}, {QPalette::Base, color}});
 }
 
 static Qt::CursorShape CursorShape(TCursor cursor)

@@ -5,13 +5,25 @@
 // application object.
 
 #include <QEvent>
+#include <QPalette>
 #include <QPointer>
 #include <QWidget>
 
 #include "classlib/Controls.h"
 
+#include <initializer_list>
+
 class QKeyEvent;
 class QMouseEvent;
+
+// Gives the widget these colours as its own in every colour group. Each
+// setPalette resolves and propagates the whole palette, so nothing happens
+// when the widget already has them as its own.
+struct PaletteColor {
+  QPalette::ColorRole Role;
+  QColor Color;
+};
+void SetOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors);
 
 class ControlPeer {
 public:

@@ -47,12 +47,24 @@ void EditPeer::applyText()
   if (TCustomEdit* e = edit()) setTextQuietly(QString::fromStdString(e->StoredText()));
 }
 
+// The font's colour and the control's colour go into the palette together,
+// so that the fields replayed one after the other set it once.
+void EditPeer::applyFont()
+{
+  if (!m_control) return;
+  const QFont font = ToQFont(*m_control->Font());
+  if (!testAttribute(Qt::WA_SetFont) || this->font() != font) setFont(font);
+  applyColor();
+}
+
 void EditPeer::applyColor()
 {
   if (!m_control) return;
-  QPalette pal = palette();
-  pal.setColor(QPalette::Base, ToQColor(m_control->Color()));
-  setPalette(pal);
+  const QColor textColor = ToQColor(m_control->Font()->Color());
+  SetOwnColors(this, {{QPalette::WindowText, textColor},
+                      {QPalette::Text, textColor},
+                      {QPalette::ButtonText, textColor},
+                      {QPalette::Base, ToQColor(m_control->Color())}});
 }
 
 bool EditPeer::event(QEvent* e)

@@ -18,6 +18,7 @@ public:
   QWidget* widget() override { return this; }
   QPoint clientOffset() const override;
   void applyText() override;
+  void applyFont() override;
   void applyColor() override;
 
   // Style bits of the window (ES_*, WS_*).

@@ -62,10 +62,7 @@ void FormPeer::applyText()
 
 void FormPeer::applyColor()
 {
-  if (!m_control) return;
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, ToQColor(m_control->Color()));
-  setPalette(pal);
+  if (m_control) SetOwnColors(this, {{QPalette::Window, ToQColor(m_control->Color())}});
 }
 
 bool FormPeer::event(QEvent* e)

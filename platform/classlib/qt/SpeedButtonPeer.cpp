@@ -1,8 +1,10 @@
 #include "classlib/qt/SpeedButtonPeer.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmapCache>
+
+#include <vector>
 
 #include "classlib/Buttons.h"
 #include "classlib/qt/GraphicsQt.h"
@@ -35,18 +37,32 @@ QPixmap TransparentGlyph(const QImage& Image)
 
 namespace {
 
-// The keypad gives every one of its buttons a copy of one picture; copies
-// share the image (and its cache key), so the mask is built once for all.
+// The keypad gives every one of its buttons a copy of one picture, and a
+// window read again from its description decodes the same pictures again:
+// masks are kept by picture content (compared exactly, not just hashed), so
+// each is built once. Kept small; dropped before the application goes.
 QPixmap CachedTransparentGlyph(const QImage& Image)
 {
   if (Image.isNull()) return {};
-  const QString Key = QStringLiteral("quidlet-glyph-%1").arg(Image.cacheKey());
-  QPixmap Pixmap;
-  if (!QPixmapCache::find(Key, &Pixmap)) {
-    Pixmap = TransparentGlyph(Image);
-    QPixmapCache::insert(Key, Pixmap);
+  struct TEntry {
+    QImage Source;
+    QPixmap Glyph;
+  };
+  static std::vector<TEntry> Glyphs;
+  static bool Registered = false;
+  constexpr std::size_t MaxGlyphs = 64;
+  if (!Registered && qApp) {
+    Registered = true;
+    qAddPostRoutine([] {
+      Glyphs.clear();
+      Registered = false;
+    });
   }
-  return Pixmap;
+  for (const TEntry& E : Glyphs)
+    if (E.Source.cacheKey() == Image.cacheKey() || E.Source == Image) return E.Glyph;
+  if (Glyphs.size() >= MaxGlyphs) Glyphs.erase(Glyphs.begin());
+  Glyphs.push_back({Image, TransparentGlyph(Image)});
+  return Glyphs.back().Glyph;
 }
 
 // A one-pixel edge just inside R: TopLeft along the top and left, BottomRight

@@ -31,8 +31,11 @@ class GraphicControlPeer : public QWidget, public ControlPeer {
 public:
   GraphicControlPeer(TGraphicControl* Control, QWidget* Parent);
   QWidget* widget() override { return this; }
-  // A windowless control has no background of its own unless it paints one.
+  // A windowless control has no background of its own unless it paints one,
+  // and it paints its text through its canvas with the control's own font:
+  // the widget's font and palette are never used.
   void applyColor() override {}
+  void applyFont() override {}
 
 protected:
   bool event(QEvent* Event) override;
