@@ -231,7 +231,9 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent)
 void TComponent::Notification(TComponent* AComponent, TOperation Operation)
 {
   if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
-  // Owned components hear about it too, as the library's components expect.
+  // Owned components hear about it too, as the library's components expect
+  // (over a copy: a handler may free a component).
+  if (FComponents.empty()) return;
   std::vector<TComponent*> Owned = FComponents;
   for (TComponent* C : Owned)
     if (C != AComponent) C->Notification(AComponent, Operation);

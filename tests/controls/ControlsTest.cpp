@@ -1,10 +1,13 @@
 // Controls: names and captions, parents and owners, store-then-forward,
 // coordinates, and clicks on windowless controls.
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QWidget>
 
 #include "Fixture.h"
 #include "classlib/Platform.h"
+#include "classlib/qt/GraphicsQt.h"
 
 using namespace quidlet_test;
 
@@ -97,6 +100,38 @@ TEST(StoreThenForward, ChildrenFollowTheParentFontUntilTheyHaveTheirOwn)
   EXPECT_FALSE(edit->ParentFont());
   form.Font()->SetHeight(-30);
   EXPECT_EQ(edit->Font()->Height(), -9);
+}
+
+TEST_F(FormFixture, ColoursReachTheWidgetsAndStayTheControlsOwn)
+{
+  QWidget* formWidget = PeerWidget(Form);
+  QWidget* editWidget = PeerWidget(Edit);
+  const QPalette app = QGuiApplication::palette();
+  // A window in a system colour the desktop already gives follows the desktop.
+  EXPECT_EQ(Form->Color(), clBtnFace);
+  EXPECT_EQ(formWidget->palette().color(QPalette::Window), ToQColor(clBtnFace));
+  Form->SetColor(clRed);
+  EXPECT_EQ(formWidget->palette().color(QPalette::Window), QColor(Qt::red));
+  Form->SetColor(clBtnFace);
+  EXPECT_EQ(formWidget->palette().color(QPalette::Window), ToQColor(clBtnFace));
+
+  Edit->SetColor(clYellow);
+  Edit->Font()->SetColor(clBlue);
+  EXPECT_FALSE(Edit->ParentFont());
+  EXPECT_EQ(editWidget->palette().color(QPalette::Base), QColor(Qt::yellow));
+  EXPECT_EQ(editWidget->palette().color(QPalette::Text), QColor(Qt::blue));
+  // The window's own text colour does not spill into an edit with its own font.
+  Form->Font()->SetColor(clGreen);
+  EXPECT_EQ(formWidget->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+  EXPECT_EQ(editWidget->palette().color(QPalette::Text), QColor(Qt::blue));
+  // Nor into one whose colours are the system's.
+  Edit->SetColor(clWindow);
+  Edit->Font()->SetColor(clWindowText);
+  Form->Font()->SetColor(clMaroon);
+  EXPECT_EQ(editWidget->palette().color(QPalette::Text), app.color(QPalette::Text));
+  EXPECT_EQ(editWidget->palette().color(QPalette::Base), app.color(QPalette::Base));
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    EXPECT_EQ(editWidget->palette().color(group, QPalette::Text), app.color(QPalette::Active, QPalette::Text));
 }
 
 TEST_F(FormFixture, ClientCoordinatesMapToTheScreen)

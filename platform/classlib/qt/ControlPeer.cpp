@@ -69,12 +69,22 @@ void SetOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors)
   static constexpr QPalette::ColorGroup Groups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
   QPalette pal = w->palette();
   bool changed = false;
-  for (const PaletteColor& c : colors)
-    for (QPalette::ColorGroup g : Groups)
-      if (!pal.isBrushSet(g, c.Role) || pal.color(g, c.Role) != c.Color) {
-        pal.setColor(g, c.Role, c.Color);
-        changed = true;
-      }
+  for (const PaletteColor& c : colors) {
+    const QColor color = ToQColor(c.Color);
+    bool owned = true, anyOwned = false;
+    for (QPalette::ColorGroup g : Groups) {
+      const bool set = pal.isBrushSet(g, c.Role);
+      anyOwned = anyOwned || set;
+      owned = owned && set && pal.color(g, c.Role) == color;
+    }
+    if (owned) continue;
+    if (w->isWindow() && c.Color < 0 && !anyOwned) {
+      const QPalette app = QGuiApplication::palette();
+      if (app.color(QPalette::Active, c.Role) == color && app.color(QPalette::Inactive, c.Role) == color) continue;
+    }
+    pal.setColor(c.Role, color); // every group at once
+    changed = true;
+  }
   if (changed) w->setPalette(pal);
 }
 
@@ -84,14 +94,14 @@ void ControlPeer::applyFont()
   QWidget* w = widget();
   const QFont font = ToQFont(*m_control->Font());
   if (!w->testAttribute(Qt::WA_SetFont) || w->font() != font) w->setFont(font);
-  const QColor textColor = ToQColor(m_control->Font()->Color());
+  const TColor textColor = m_control->Font()->Color();
   SetOwnColors(w, {{QPalette::WindowText, textColor}, {QPalette::Text, textColor}, {QPalette::ButtonText, textColor}});
 }
 
 void ControlPeer::applyColor()
 {
   if (!m_control) return;
-  const QColor color = ToQColor(m_control->Color());
+  const TColor color = m_control->Color();
   SetOwnColors(widget(), {{QPalette::Window, color}, {QPalette::Base, color}});
 }
 

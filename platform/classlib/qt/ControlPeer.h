@@ -18,10 +18,13 @@ class QMouseEvent;
 
 // Gives the widget these colours as its own in every colour group. Each
 // setPalette resolves and propagates the whole palette, so nothing happens
-// when the widget already has them as its own.
+// when the widget already has them as its own. A window, which has no parent
+// to inherit from, leaves a system colour that the application's palette
+// already gives to that palette: it then follows the desktop's theme, and
+// the window's children need not resolve a palette of their own.
 struct PaletteColor {
   QPalette::ColorRole Role;
-  QColor Color;
+  TColor Color;
 };
 void SetOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors);
 

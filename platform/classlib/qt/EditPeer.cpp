@@ -60,11 +60,11 @@ void EditPeer::applyFont()
 void EditPeer::applyColor()
 {
   if (!m_control) return;
-  const QColor textColor = ToQColor(m_control->Font()->Color());
+  const TColor textColor = m_control->Font()->Color();
   SetOwnColors(this, {{QPalette::WindowText, textColor},
                       {QPalette::Text, textColor},
                       {QPalette::ButtonText, textColor},
-                      {QPalette::Base, ToQColor(m_control->Color())}});
+                      {QPalette::Base, m_control->Color()}});
 }
 
 bool EditPeer::event(QEvent* e)

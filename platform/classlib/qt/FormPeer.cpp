@@ -62,7 +62,7 @@ void FormPeer::applyText()
 
 void FormPeer::applyColor()
 {
-  if (m_control) SetOwnColors(this, {{QPalette::Window, ToQColor(m_control->Color())}});
+  if (m_control) SetOwnColors(this, {{QPalette::Window, m_control->Color()}});
 }
 
 bool FormPeer::event(QEvent* e)
