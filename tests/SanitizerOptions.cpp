@@ -1,0 +1,7 @@
+// Sanitizer settings built into every test program of a sanitizer build, so
+// they hold however the program is started (by CTest, by hand, in a debugger).
+// Leaks are reported without any suppression: the test programs free what
+// they make, and what Qt keeps until exit is still reachable, not leaked.
+
+extern "C" const char* __asan_default_options() { return "detect_leaks=1:strict_string_checks=1"; }
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
