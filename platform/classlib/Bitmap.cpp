@@ -115,9 +115,16 @@ QImage DecodeUncompressed(const std::vector<uint8_t>& F, const TBitmapHeader& H)
     case 1:
       for (int X = 0; X < Width; ++X) Out[X] = Table[(Row[X >> 3] >> (7 - (X & 7))) & 1];
       break;
-    case 4:
-      for (int X = 0; X < Width; ++X) Out[X] = Table[(Row[X >> 1] >> ((X & 1) ? 0 : 4)) & 0xF];
+    case 4: {
+      int X = 0;
+      for (; X + 1 < Width; X += 2) {
+        const uint8_t Pair = Row[X >> 1];
+        Out[X] = Table[Pair >> 4];
+        Out[X + 1] = Table[Pair & 0xF];
+      }
+      if (X < Width) Out[X] = Table[Row[X >> 1] >> 4];
       break;
+    }
     case 8:
       for (int X = 0; X < Width; ++X) Out[X] = Table[Row[X]];
       break;

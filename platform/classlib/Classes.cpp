@@ -231,12 +231,24 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent)
 void TComponent::Notification(TComponent* AComponent, TOperation Operation)
 {
   if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
-  // Owned components hear about it too, as the library's components expect
-  // (over a copy: a handler may free a component).
-  if (FComponents.empty()) return;
-  std::vector<TComponent*> Owned = FComponents;
-  for (TComponent* C : Owned)
-    if (C != AComponent) C->Notification(AComponent, Operation);
+  // Owned components hear about it too, as the library's components expect,
+  // over a snapshot since a handler may free a component. Forms own a few
+  // dozen components and hear of each one inserted while they are read, so
+  // the snapshot lives on the stack unless the list is long.
+  const size_t Count = FComponents.size();
+  if (Count == 0) return;
+  constexpr size_t OnStack = 64;
+  TComponent* Small[OnStack];
+  std::vector<TComponent*> Large;
+  TComponent** Owned = Small;
+  if (Count > OnStack) {
+    Large = FComponents;
+    Owned = Large.data();
+  } else {
+    std::copy(FComponents.begin(), FComponents.end(), Small);
+  }
+  for (size_t I = 0; I < Count; ++I)
+    if (Owned[I] != AComponent) Owned[I]->Notification(AComponent, Operation);
 }
 
 void TComponent::Loaded() { FComponentState.Exclude(csLoading); }

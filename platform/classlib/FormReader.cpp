@@ -159,10 +159,10 @@ private:
 
   void ReadProperties(TObject* Instance, const String& Path)
   {
+    String Name;
     for (;;) {
       size_t At = FCursor.Position();
-      String Name;
-      Guard(At, Path, [&] { Name = FCursor.ReadShortString("a property name"); });
+      Guard(At, Path, [&] { FCursor.ReadShortString(Name, "a property name"); });
       if (Name.empty()) return;
       Guard(At, [&] { return Path + "." + Name; }, [&] { ReadProperty(Instance, Name, Path); });
     }

@@ -55,9 +55,16 @@ uint32_t TStreamCursor::ReadLength(const char* What)
 
 String TStreamCursor::ReadShortString(const char* What)
 {
+  String Out;
+  ReadShortString(Out, What);
+  return Out;
+}
+
+void TStreamCursor::ReadShortString(String& Out, const char* What)
+{
   uint8_t N = ReadByte(What);
   const uint8_t* P = ReadBytes(N, What);
-  return String(reinterpret_cast<const char*>(P), N);
+  Out.assign(reinterpret_cast<const char*>(P), N);
 }
 
 String TStreamCursor::ReadStringValue(TValueType Type)

@@ -45,6 +45,8 @@ public:
   int64_t ReadInt(size_t Bytes, const char* What); // little-endian, signed
   uint32_t ReadLength(const char* What);           // a 32-bit count, checked against the rest
   String ReadShortString(const char* What);
+  // The same into Out, reusing its storage (names are read by the hundred).
+  void ReadShortString(String& Out, const char* What);
   // Any value after its type byte, returning nothing: for skipping and checking.
   void SkipValue(TValueType Type, int Depth);
   // Any string value as UTF-8 (short strings as Latin-1, wide strings as UTF-16).
