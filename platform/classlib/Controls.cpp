@@ -103,7 +103,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
   FHeight = AHeight;
   if (FPeer) FPeer->applyBounds();
   if (!sized) return;
-  auto* win = dynamic_cast<TWinControl*>(this);
+  TWinControl* win = AsWinControl();
   if (win && win->HandleAllocated())
     Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(ClientWidth(), ClientHeight()));
   else if (!win)
@@ -512,7 +512,7 @@ void TControl::CMColorChanged(TMessage& Message)
 {
   if (FPeer) FPeer->applyColor();
   Invalidate();
-  if (auto* win = dynamic_cast<TWinControl*>(this))
+  if (TWinControl* win = AsWinControl(); win && !win->FControls.empty())
     for (TControl* child : std::vector<TControl*>(win->FControls)) child->ParentColorChanged();
   DefaultHandler(Message);
 }
@@ -521,7 +521,7 @@ void TControl::CMFontChanged(TMessage& Message)
 {
   if (FPeer) FPeer->applyFont();
   Invalidate();
-  if (auto* win = dynamic_cast<TWinControl*>(this))
+  if (TWinControl* win = AsWinControl(); win && !win->FControls.empty())
     for (TControl* child : std::vector<TControl*>(win->FControls)) child->ParentFontChanged();
   DefaultHandler(Message);
 }
@@ -541,7 +541,7 @@ void TControl::CMCursorChanged(TMessage& Message)
 void TControl::CMCtl3DChanged(TMessage& Message)
 {
   Invalidate();
-  if (auto* win = dynamic_cast<TWinControl*>(this))
+  if (TWinControl* win = AsWinControl(); win && !win->FControls.empty())
     for (TControl* child : std::vector<TControl*>(win->FControls)) child->ParentCtl3DChanged();
   DefaultHandler(Message);
 }

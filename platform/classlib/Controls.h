@@ -125,6 +125,10 @@ public:
   // Destroys the peer (after the children's) and leaves the parent.
   ~TControl() override;
 
+  // This control as a windowed one, or null: asked on every bounds, font and
+  // colour change, where a dynamic_cast would cost more than the change.
+  virtual TWinControl* AsWinControl() { return nullptr; }
+
   // Geometry, in the parent's client coordinates (screen for forms).
   int Left() const { return FLeft; }
   void SetLeft(int Value);
@@ -328,6 +332,8 @@ public:
   explicit TWinControl(TComponent* AOwner);
   // Destroys the child controls, then the window.
   ~TWinControl() override;
+
+  TWinControl* AsWinControl() override { return this; }
 
   // The window handle; creates the window (and its parents') when needed.
   HWND Handle();

@@ -60,7 +60,7 @@ TWinControl* GetParentWindow(TControl* Control)
   if (!Control) return nullptr;
   TControl* c = Control;
   while (c->Parent()) c = c->Parent();
-  return dynamic_cast<TWinControl*>(c);
+  return c->AsWinControl();
 }
 
 QUIDLET_PUBLISHED(TWinControl, B)
@@ -230,7 +230,7 @@ void TWinControl::InsertControl(TControl* AControl)
 {
   AControl->FParent = this;
   FControls.push_back(AControl);
-  if (auto* win = dynamic_cast<TWinControl*>(AControl)) {
+  if (TWinControl* win = AControl->AsWinControl()) {
     FTabList.push_back(win);
     if (win->FTabOrderPending >= 0) {
       int pending = win->FTabOrderPending;
@@ -251,7 +251,7 @@ void TWinControl::RemoveControl(TControl* AControl)
   if (auto* form = dynamic_cast<TForm*>(GetParentWindow(this))) {
     if (form->FActiveControl && AControl == form->FActiveControl) form->FActiveControl = nullptr;
     if (form->FFocusedControl && AControl == form->FFocusedControl) form->FFocusedControl = nullptr;
-    if (auto* win = dynamic_cast<TWinControl*>(AControl)) {
+    if (TWinControl* win = AControl->AsWinControl()) {
       if (form->FActiveControl && win->ContainsControl(form->FActiveControl)) form->FActiveControl = nullptr;
       if (form->FFocusedControl && win->ContainsControl(form->FFocusedControl)) form->FFocusedControl = nullptr;
     }
@@ -322,7 +322,7 @@ static void CollectTabOrder(const TWinControl* Parent, std::vector<TWinControl*>
   const int count = Parent->ControlCount();
   std::vector<TWinControl*> ordered(static_cast<size_t>(count), nullptr);
   for (int i = 0; i < count; ++i)
-    if (auto* w = dynamic_cast<TWinControl*>(Parent->Controls(i)); w && w->TabOrder() >= 0 && w->TabOrder() < count)
+    if (TWinControl* w = Parent->Controls(i)->AsWinControl(); w && w->TabOrder() >= 0 && w->TabOrder() < count)
       ordered[static_cast<size_t>(w->TabOrder())] = w;
   for (TWinControl* c : ordered) {
     if (!c) break;
