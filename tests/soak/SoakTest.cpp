@@ -600,12 +600,9 @@ private:
   std::deque<std::string> FRecent;
 };
 
-#if defined(QUIDLET_SOAK_ASAN)
-// Sanitizers keep CI honest but run several times slower.
-constexpr long DefaultSteps = 2500;
-#else
-constexpr long DefaultSteps = 5000;
-#endif
+// Three seeds of this many steps: about 20,000 in every run of the suite,
+// sanitizer builds included (a few seconds each, some 2,000 steps/s there).
+constexpr long DefaultSteps = 7000;
 
 class SoakTest : public testing::TestWithParam<uint64_t> {};
 
