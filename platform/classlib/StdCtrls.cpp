@@ -85,7 +85,9 @@ void TCustomEdit::ReplayFields()
   TWinControl::ReplayFields();
   EditPeer* p = EditOf(this);
   if (!p) return;
-  p->setMaxLength(FMaxLength > 0 ? FMaxLength : UnlimitedLength);
+  // Setting the limit sets the text again (and moves the cursor), even to
+  // the limit the line edit already has.
+  if (const int limit = FMaxLength > 0 ? FMaxLength : UnlimitedLength; p->maxLength() != limit) p->setMaxLength(limit);
   p->setReadOnly(FReadOnly);
   p->setModified(FModified);
   if (FSelLength > 0)

@@ -4,12 +4,18 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 
+#include <utility>
+
 #include "classlib/StdCtrls.h"
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/WinControlPeer.h"
 
+// Made with its text already in it: set afterwards, the text would move the
+// cursor, which Qt reports to assistive tools, building their view of the
+// edit before it is even shown.
 EditPeer::EditPeer(TCustomEdit* control, const TCreateParams& params)
-    : QLineEdit(ParentWidgetOf(params)), ControlPeer(control), m_style(params.Style)
+    : QLineEdit(QString::fromStdString(control->StoredText()), ParentWidgetOf(params)), ControlPeer(control),
+      m_style(params.Style)
 {
   setFocusPolicy(Qt::NoFocus); // the library moves the focus itself
   setFrame((params.Style & WS_BORDER) || (params.ExStyle & WS_EX_CLIENTEDGE));
@@ -44,7 +50,13 @@ void EditPeer::setTextQuietly(const QString& text)
 
 void EditPeer::applyText()
 {
-  if (TCustomEdit* e = edit()) setTextQuietly(QString::fromStdString(e->StoredText()));
+  TCustomEdit* e = edit();
+  if (!e) return;
+  const QString stored = QString::fromStdString(e->StoredText());
+  // The replay right after creation finds the text already there.
+  const bool fresh = std::exchange(m_madeWithText, false);
+  if (fresh && stored == text()) return;
+  setTextQuietly(stored);
 }
 
 // The font's colour and the control's colour go into the palette together,

@@ -45,4 +45,5 @@ private:
 
   uint32_t m_style;
   bool m_quiet = false;
+  bool m_madeWithText = true; // until the first applyText()
 };
