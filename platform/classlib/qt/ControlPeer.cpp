@@ -88,12 +88,16 @@ void SetOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors)
   if (changed) w->setPalette(pal);
 }
 
+void SetOwnFont(QWidget* w, const QFont& font)
+{
+  if (!w->testAttribute(Qt::WA_SetFont) || w->font() != font) w->setFont(font);
+}
+
 void ControlPeer::applyFont()
 {
   if (!m_control) return;
   QWidget* w = widget();
-  const QFont font = ToQFont(*m_control->Font());
-  if (!w->testAttribute(Qt::WA_SetFont) || w->font() != font) w->setFont(font);
+  SetOwnFont(w, ToQFont(*m_control->Font()));
   const TColor textColor = m_control->Font()->Color();
   SetOwnColors(w, {{QPalette::WindowText, textColor}, {QPalette::Text, textColor}, {QPalette::ButtonText, textColor}});
 }

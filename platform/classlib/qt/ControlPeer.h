@@ -27,6 +27,8 @@ struct PaletteColor {
   TColor Color;
 };
 void SetOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors);
+// Gives the widget the font as its own, unless it already is.
+void SetOwnFont(QWidget* w, const QFont& font);
 
 class ControlPeer {
 public:

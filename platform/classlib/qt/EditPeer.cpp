@@ -64,8 +64,7 @@ void EditPeer::applyText()
 void EditPeer::applyFont()
 {
   if (!m_control) return;
-  const QFont font = ToQFont(*m_control->Font());
-  if (!testAttribute(Qt::WA_SetFont) || this->font() != font) setFont(font);
+  SetOwnFont(this, ToQFont(*m_control->Font()));
   applyColor();
 }
 

@@ -1,7 +1,6 @@
 #include "classlib/qt/GraphicsQt.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPalette>
 
 #include <vector>
@@ -71,9 +70,6 @@ void InstallFontSubstitutes()
   }();
   (void)Installed;
 }
-} // namespace
-
-namespace {
 
 QFont MakeQFont(const TFont& Font)
 {
@@ -90,10 +86,6 @@ QFont MakeQFont(const TFont& Font)
   F.setStrikeOut(Font.Style().Contains(fsStrikeOut));
   return F;
 }
-
-} // namespace
-
-namespace {
 
 // Copies of one QFont share its resolved face and metrics, while each fresh
 // QFont looks its face up again in Qt's font cache, which costs more than the
@@ -118,16 +110,7 @@ void ForgetMadeFonts() { MadeFonts().clear(); }
 TMadeFont& MadeFontFor(const TFont& Font)
 {
   constexpr std::size_t MaxFonts = 32;
-  static bool Watching = false;
-  if (!Watching && qGuiApp) {
-    Watching = true;
-    QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, ForgetMadeFonts);
-    // Resolved faces must go before the application does.
-    qAddPostRoutine([] {
-      ForgetMadeFonts();
-      Watching = false;
-    });
-  }
+  DropWithApplication<ForgetMadeFonts>(true);
   InstallFontSubstitutes();
 
   std::vector<TMadeFont>& Made = MadeFonts();

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGuiApplication>
 #include <QImage>
 
 #include "classlib/Graphics.h"
@@ -19,3 +20,20 @@ QFont ToQFont(const TFont& Font);
 // The height of a line of text in the font, as QFontMetrics::height() gives it.
 int LineHeightOf(const TFont& Font);
 const QImage& BitmapImage(const TBitmap& Bitmap);
+
+// For the library's caches of Qt objects: calls Drop when the application
+// object goes (font engines and pixmaps must not outlive it) and, with
+// WhenFontsChange, whenever the font database changes. Arranged once per
+// application for each Drop; does nothing before there is an application.
+template <void (*Drop)()>
+void DropWithApplication(bool WhenFontsChange)
+{
+  static bool Arranged = false;
+  if (Arranged || !qGuiApp) return;
+  Arranged = true;
+  if (WhenFontsChange) QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, Drop);
+  qAddPostRoutine([] {
+    Drop();
+    Arranged = false;
+  });
+}

@@ -1,6 +1,5 @@
 #include "classlib/qt/SpeedButtonPeer.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -41,28 +40,30 @@ namespace {
 // window read again from its description decodes the same pictures again:
 // masks are kept by picture content (compared exactly, not just hashed), so
 // each is built once. Kept small; dropped before the application goes.
+struct TGlyphEntry {
+  QImage Source;
+  QPixmap Glyph;
+};
+
+std::vector<TGlyphEntry>& Glyphs()
+{
+  static std::vector<TGlyphEntry> Made;
+  return Made;
+}
+
+void ForgetGlyphs() { Glyphs().clear(); }
+
 QPixmap CachedTransparentGlyph(const QImage& Image)
 {
   if (Image.isNull()) return {};
-  struct TEntry {
-    QImage Source;
-    QPixmap Glyph;
-  };
-  static std::vector<TEntry> Glyphs;
-  static bool Registered = false;
   constexpr std::size_t MaxGlyphs = 64;
-  if (!Registered && qApp) {
-    Registered = true;
-    qAddPostRoutine([] {
-      Glyphs.clear();
-      Registered = false;
-    });
-  }
-  for (const TEntry& E : Glyphs)
+  DropWithApplication<ForgetGlyphs>(false);
+  std::vector<TGlyphEntry>& Made = Glyphs();
+  for (const TGlyphEntry& E : Made)
     if (E.Source.cacheKey() == Image.cacheKey() || E.Source == Image) return E.Glyph;
-  if (Glyphs.size() >= MaxGlyphs) Glyphs.erase(Glyphs.begin());
-  Glyphs.push_back({Image, TransparentGlyph(Image)});
-  return Glyphs.back().Glyph;
+  if (Made.size() >= MaxGlyphs) Made.erase(Made.begin());
+  Made.push_back({Image, TransparentGlyph(Image)});
+  return Made.back().Glyph;
 }
 
 // A one-pixel edge just inside R: TopLeft along the top and left, BottomRight

@@ -1,7 +1,8 @@
 #include "classlib/qt/TextLayoutCache.h"
 
+#include "classlib/qt/GraphicsQt.h"
+
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QHash>
 
 #include <utility>
@@ -18,25 +19,12 @@ QHash<TKey, PreparedText>& Cache()
 
 void DropAll() { Cache().clear(); }
 
-void WatchFontsOnce()
-{
-  static bool Watching = false;
-  if (Watching || !qGuiApp) return;
-  Watching = true;
-  QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, DropAll);
-  // Layouts hold font engines, which must go before the application does.
-  qAddPostRoutine([] {
-    DropAll();
-    Watching = false;
-  });
-}
-
 } // namespace
 
 const PreparedText& PreparedTextFor(const QString& Text, const QFont& Font)
 {
   constexpr qsizetype MaxTexts = 512;
-  WatchFontsOnce();
+  DropWithApplication<DropAll>(true); // layouts hold font engines
   QHash<TKey, PreparedText>& Texts = Cache();
   TKey Key(Text, Font);
   if (const auto Found = Texts.constFind(Key); Found != Texts.constEnd()) return *Found;
