@@ -187,6 +187,13 @@ struct DemoWindow {
     Form1 = nullptr;
     Pump();
   }
+  // The box, focused as a user leaves it after clicking into it.
+  static TQuidlet* Focused(TQuidlet* Box)
+  {
+    Box->SetFocus();
+    Pump();
+    return Box;
+  }
 };
 
 struct PlainShown {
@@ -292,9 +299,7 @@ bool PlainPopupCycle(QLineEdit* Host)
 void BM_PopupCycle_Demo(benchmark::State& State)
 {
   DemoWindow Demo;
-  TQuidlet* Box = Form1->Quidlet5;
-  Box->SetFocus();
-  Pump();
+  TQuidlet* Box = DemoWindow::Focused(Form1->Quidlet5);
   for (auto _ : State)
     if (!DemoPopupCycle(Box)) State.SkipWithError("popup cycle did not complete");
 }
@@ -325,9 +330,7 @@ void RssGrowth(benchmark::State& State, Cycle&& One)
 void BM_PopupRss10k_Demo(benchmark::State& State)
 {
   DemoWindow Demo;
-  TQuidlet* Box = Form1->Quidlet5;
-  Box->SetFocus();
-  Pump();
+  TQuidlet* Box = DemoWindow::Focused(Form1->Quidlet5);
   RssGrowth(State, [&] {
     if (!DemoPopupCycle(Box)) State.SkipWithError("popup cycle did not complete");
   });
@@ -345,26 +348,27 @@ BENCHMARK(BM_PopupRss10k_PlainQt)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- a keystroke ------------------------------------------------------------
 
-void BM_KeyDigit_Demo(benchmark::State& State)
+// Prepare puts the box in its state before the key (not timed); the key is
+// timed until Expected shows.
+template <class Prepare>
+void DemoKeystroke(benchmark::State& State, Prepare&& Before, Qt::Key Key, const char* Text, const char* Expected)
 {
   DemoWindow Demo;
-  TQuidlet* Box = Form1->Quidlet1;
-  Box->SetFocus();
-  Pump();
+  TQuidlet* Box = DemoWindow::Focused(Form1->Quidlet1);
   QWidget* W = WidgetOf(Box);
   for (auto _ : State) {
     State.PauseTiming();
     Box->SetText("12");
     Box->NewEntry = false;
-    Box->SetSelStart(2);
+    Before(Box);
     State.ResumeTiming();
-    SendKey(W, Qt::Key_7, "7");
-    if (Box->Text() != "127") State.SkipWithError("the digit did not arrive");
+    SendKey(W, Key, Text);
+    if (Box->Text() != Expected) State.SkipWithError("the key's effect did not show");
   }
 }
-BENCHMARK(BM_KeyDigit_Demo)->Unit(benchmark::kMicrosecond);
 
-void BM_KeyDigit_PlainQt(benchmark::State& State)
+// The same key into a plain line edit holding "12", the cursor at its end.
+void PlainKeystroke(benchmark::State& State, Qt::Key Key, const char* Text, const char* Expected)
 {
   PlainShown Plain;
   QLineEdit* Edit = Plain.Edit;
@@ -373,45 +377,33 @@ void BM_KeyDigit_PlainQt(benchmark::State& State)
     Edit->setText("12");
     Edit->setCursorPosition(2);
     State.ResumeTiming();
-    SendKey(Edit, Qt::Key_7, "7");
-    if (Edit->text() != "127") State.SkipWithError("the digit did not arrive");
+    SendKey(Edit, Key, Text);
+    if (Edit->text() != Expected) State.SkipWithError("the key did not arrive");
   }
 }
+
+void BM_KeyDigit_Demo(benchmark::State& State)
+{
+  DemoKeystroke(State, [](TQuidlet* Box) { Box->SetSelStart(2); }, Qt::Key_7, "7", "127");
+}
+BENCHMARK(BM_KeyDigit_Demo)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyDigit_PlainQt(benchmark::State& State) { PlainKeystroke(State, Qt::Key_7, "7", "127"); }
 BENCHMARK(BM_KeyDigit_PlainQt)->Unit(benchmark::kMicrosecond);
 
 void BM_KeyOperator_Demo(benchmark::State& State)
 {
-  DemoWindow Demo;
-  TQuidlet* Box = Form1->Quidlet1;
-  Box->SetFocus();
-  Pump();
-  QWidget* W = WidgetOf(Box);
-  for (auto _ : State) {
-    State.PauseTiming();
-    Box->SetText("12");
-    Box->NewEntry = false;
-    Box->Accumulator = 5;
-    Box->PendingOperation = opAdd;
-    State.ResumeTiming();
-    SendKey(W, Qt::Key_Plus, "+");
-    if (Box->Text() != "17") State.SkipWithError("the result was not shown");
-  }
+  DemoKeystroke(
+      State,
+      [](TQuidlet* Box) {
+        Box->Accumulator = 5;
+        Box->PendingOperation = opAdd;
+      },
+      Qt::Key_Plus, "+", "17");
 }
 BENCHMARK(BM_KeyOperator_Demo)->Unit(benchmark::kMicrosecond);
 
-void BM_KeyOperator_PlainQt(benchmark::State& State)
-{
-  PlainShown Plain;
-  QLineEdit* Edit = Plain.Edit;
-  for (auto _ : State) {
-    State.PauseTiming();
-    Edit->setText("12");
-    Edit->setCursorPosition(2);
-    State.ResumeTiming();
-    SendKey(Edit, Qt::Key_Plus, "+");
-    if (Edit->text() != "12+") State.SkipWithError("the key did not arrive");
-  }
-}
+void BM_KeyOperator_PlainQt(benchmark::State& State) { PlainKeystroke(State, Qt::Key_Plus, "+", "12+"); }
 BENCHMARK(BM_KeyOperator_PlainQt)->Unit(benchmark::kMicrosecond);
 
 // ---- peak memory after start-up, each in a fresh process ------------------------
