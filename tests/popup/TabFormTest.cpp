@@ -35,7 +35,18 @@ protected:
 
   QImage Grab() { return WidgetOf(Form)->grab().toImage(); }
 
+  // A form as MakeForm makes it, owned by Owner, its close events and its
+  // destruction counted.
+  void MakeCountedForm(TComponent* Owner)
+  {
+    MakeForm({}, Owner);
+    Destroyed.Watch(Form);
+    Form->OnClose = [this](TObject*, TCloseAction&) { ++Closes; };
+  }
+
   TTabForm* Form = nullptr;
+  DestroyCounter Destroyed;
+  int Closes = 0;
 };
 
 TEST(TabFormRows, OnlyRowsOneToFourAreRecorded)
@@ -139,11 +150,7 @@ TEST_F(TabFormTest, ClaimsTabAndArrowsOnly)
 TEST_F(TabFormTest, CloseHidesNowAndDestroysAfterTheMessage)
 {
   TComponent Owner(nullptr);
-  MakeForm({}, &Owner);
-  DestroyCounter Destroyed;
-  Destroyed.Watch(Form);
-  int Closes = 0;
-  Form->OnClose = [&Closes](TObject*, TCloseAction&) { ++Closes; };
+  MakeCountedForm(&Owner);
   const HWND Handle = Form->Handle();
 
   Form->Perform(WM_CLOSE);
@@ -165,11 +172,7 @@ TEST_F(TabFormTest, CloseHidesNowAndDestroysAfterTheMessage)
 TEST_F(TabFormTest, TwoCloseRequestsDestroyOnce)
 {
   TComponent Owner(nullptr);
-  MakeForm({}, &Owner);
-  DestroyCounter Destroyed;
-  Destroyed.Watch(Form);
-  int Closes = 0;
-  Form->OnClose = [&Closes](TObject*, TCloseAction&) { ++Closes; };
+  MakeCountedForm(&Owner);
   const HWND Handle = Form->Handle();
   Form = nullptr;
 
@@ -184,9 +187,7 @@ TEST_F(TabFormTest, TwoCloseRequestsDestroyOnce)
 TEST_F(TabFormTest, OwnerFreesAPopupWhoseReleaseIsPending)
 {
   auto* Owner = new TComponent(nullptr);
-  MakeForm({}, Owner);
-  DestroyCounter Destroyed;
-  Destroyed.Watch(Form);
+  MakeCountedForm(Owner);
   const HWND Handle = Form->Handle();
   Form->Perform(WM_CLOSE);
   PostMessageA(Handle, WM_CLOSE, 0, 0);
