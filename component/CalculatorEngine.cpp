@@ -27,40 +27,29 @@ Extended TCalculatorEngine::PercentFactor()
   return Factor;
 }
 
-Extended TCalculatorEngine::ReadOperand()
+Extended TCalculatorEngine::ReadOperand() const
 {
-  if (DisplayText().empty())
-    SetDisplayText("0");
-  return StrToFloat(DisplayText());
+  // An empty display reads as 0; it is not written here, so that an
+  // operation that fails leaves the display as it was.
+  const String Display = DisplayText();
+  return Display.empty() ? 0.0L : StrToFloat(Display);
 }
 
 void TCalculatorEngine::Evaluate()
 {
-  // A conversion error leaves from here, before anything has changed.
+  // Every error (conversion, overflow, division by zero, invalid operation)
+  // leaves from here, before anything has changed: a failed calculation is
+  // reported, never shown as a result.
   const Extended X = ReadOperand();
-  try {
-    switch (PendingOperation) {
-    case opAdd:
-      Accumulator = ExtAdd(Accumulator, X);
-      break;
-    case opMultiply:
-      Accumulator = ExtMul(Accumulator, X);
-      break;
-    case opSubtract:
-      Accumulator = ExtSub(Accumulator, X);
-      break;
-    case opDivide:
-      // Dividing by zero is not an error for the calculator: it shows 0.
-      Accumulator = X == 0.0L ? 0.0L : ExtDiv(Accumulator, X);
-      break;
-    default:
-      Accumulator = StrToFloat(DisplayText());
-      break;
-    }
-  } catch (const Exception&) {
-    // A result beyond the range resets the calculation silently.
-    Accumulator = 0.0L;
+  Extended Result;
+  switch (PendingOperation) {
+  case opAdd: Result = ExtAdd(Accumulator, X); break;
+  case opMultiply: Result = ExtMul(Accumulator, X); break;
+  case opSubtract: Result = ExtSub(Accumulator, X); break;
+  case opDivide: Result = ExtDiv(Accumulator, X); break;
+  default: Result = X; break;
   }
+  Accumulator = Result;
   SetDisplayText(FloatToStr(Accumulator));
   NewEntry = true;
 }
@@ -92,17 +81,15 @@ void TCalculatorEngine::DoDivide()
 void TCalculatorEngine::DoEquals()
 {
   Evaluate();
-  if (DisplayText().empty())
-    SetDisplayText("0");
   // The displayed (15-digit) value, not the full result, carries on.
-  Accumulator = StrToFloat(DisplayText());
+  Accumulator = ReadOperand();
   PendingOperation = opNone;
 }
 
 void TCalculatorEngine::DoPercent()
 {
   const Extended X = ReadOperand();
-  // Not guarded: an overflow leaves with the display and the state untouched.
+  // An overflow leaves with the display and the state untouched.
   const Extended Result = ExtMul(ExtMul(Accumulator, X), PercentFactor());
   SetDisplayText(FloatToStr(Result));
 }

@@ -43,5 +43,5 @@ protected:
   virtual void SetDisplayText(const String& Value) = 0;
 
 private:
-  Extended ReadOperand();
+  Extended ReadOperand() const;
 };

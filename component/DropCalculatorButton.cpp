@@ -1,5 +1,7 @@
 #include "DropCalculatorButton.h"
 
+#include "Quidlet.h"
+
 #include "winapi/Windows.h"
 
 TDropCalculatorButton::TDropCalculatorButton(TComponent* AOwner) : TSpeedButton(AOwner)
@@ -24,6 +26,13 @@ void TDropCalculatorButton::Notification(TComponent* AComponent, TOperation Oper
   inherited::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FFocusControl)
     FFocusControl = nullptr;
+}
+
+void TDropCalculatorButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+  if (Button == mbLeft)
+    if (auto* Box = dynamic_cast<TQuidlet*>(Owner())) Box->DropButtonPressed();
+  inherited::MouseDown(Button, Shift, X, Y);
 }
 
 void TDropCalculatorButton::Click()

@@ -18,6 +18,11 @@ public:
   void Click() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
+protected:
+  // Tells the box a press began, so that only the press that closed its
+  // keypad can skip the opening.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
 private:
   TWinControl* FFocusControl = nullptr;
 };

@@ -56,6 +56,8 @@ public:
   // Opening and closing the popup (QuidletPopup.cpp) and the keypad (Keypad.cpp).
   void ShowCalculator();
   void CalculatorDeactivate(TObject* Sender);
+  // A press on the drop button begins.
+  void DropButtonPressed();
   void BuildKeypad(TTabForm* Popup);
 
   // Input from the popup (QuidletInput.cpp).
@@ -91,6 +93,7 @@ private:
   void ClearAll();
   void DigitRule(Char Digit);
   void PointRule();
+  void StartNumberWithPoint();
   void CloseRequest(TObject* Sender);
   void ExtraButtonStep(TObject* Sender, int Index);
 

@@ -13,6 +13,14 @@ bool IsDigit(Char Key)
   return Key >= u'0' && Key <= u'9';
 }
 
+// Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z: select all, copy, paste, cut and
+// undo, which the edit performs as its messages (paste and cut meet the
+// EditorEnabled gate there).
+bool IsClipboardKey(Char Key)
+{
+  return Key == 1 || Key == 3 || Key == 22 || Key == 24 || Key == 26;
+}
+
 // Decimal point input puts the regional separator, so that what the user
 // enters always reads back as number text.
 Char SeparatorChar()
@@ -69,8 +77,23 @@ void TQuidlet::DigitRule(Char Digit)
   }
 }
 
+void TQuidlet::StartNumberWithPoint()
+{
+  const String Display = "0" + SeparatorText();
+  SetDisplayText(Display);
+  NewEntry = false;
+  SetSelStart(static_cast<int>(Display.size()));
+  SetSelLength(0);
+}
+
 void TQuidlet::PointRule()
 {
+  // A point that starts a number keeps the zero in front of it; otherwise
+  // the next digit would replace the display and the point with it.
+  if (NewEntry) {
+    StartNumberWithPoint();
+    return;
+  }
   const String Display = DisplayText();
   if (Display.find(DecimalSeparator()) == String::npos)
     SetDisplayText(Display + SeparatorText());
@@ -101,9 +124,16 @@ void TQuidlet::KeyPress(Char& Key)
   const Char Separator = SeparatorChar();
   if (Key == u'.')
     Key = Separator;
-  else if (Key != u'\b' && Key != Separator && !IsDigit(Key))
+  else if (Key != u'\b' && Key != Separator && !IsDigit(Key) && !IsClipboardKey(Key))
     Key = 0;
 
+  // On a bare "0" as well: inserted at a caret before the zero, the point
+  // would give ".0".
+  if (Key == Separator && (NewEntry || DisplayText() == "0")) {
+    StartNumberWithPoint();
+    Key = 0;
+    return;
+  }
   const String Display = DisplayText();
   if (IsDigit(Key) && (Display == "0" || NewEntry)) {
     SetDisplayText(String(1, static_cast<char>(Key)));

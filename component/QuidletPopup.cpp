@@ -23,6 +23,14 @@ void TQuidlet::DropButtonClick(TObject* Sender)
   if (OnClickBtn) OnClickBtn(Sender);
 }
 
+void TQuidlet::DropButtonPressed()
+{
+  // With no keypad there, this press closed none: a suppression left by a
+  // keypad closed with a key, or by a press released elsewhere, ends here
+  // instead of swallowing this click.
+  if (!FPopup) FSuppressReopen = false;
+}
+
 void TQuidlet::ShowCalculator()
 {
   auto* Form = new TTabForm(this);

@@ -11,6 +11,7 @@
 #include "classlib/Forms.h"
 #include "classlib/Platform.h"
 #include "classlib/qt/ApplicationPeer.h"
+#include "classlib/qt/ControlPeer.h"
 
 std::vector<TForm*>& AllForms(); // Forms.cpp
 
@@ -124,8 +125,12 @@ void TApplication::ShowException(const std::exception& E)
   }
   if (!QApplication::instance()) return;
   const String title = FTitle.empty() ? String("Error") : FTitle;
-  QMessageBox::critical(QApplication::activeWindow(), QString::fromStdString(title),
-                        QString::fromStdString(text));
+  // Over the main window: the active window may be a popup that closes when
+  // the box takes the activation, and must not take the box down with it.
+  QWidget* parent = nullptr;
+  if (FMainForm && FMainForm->Peer() && FMainForm->Peer()->widget()->isVisible())
+    parent = FMainForm->Peer()->widget();
+  QMessageBox::critical(parent, QString::fromStdString(title), QString::fromStdString(text));
 }
 
 void TApplication::HandleException(TObject* Sender)

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "rtl/SysUtils.h"
+
 struct TMessage {
   uint32_t Msg = 0;
   uintptr_t WParam = 0;
@@ -51,6 +53,13 @@ constexpr uint32_t WM_COPY = 0x0301;
 constexpr uint32_t WM_PASTE = 0x0302;
 constexpr uint32_t WM_CLEAR = 0x0303;
 constexpr uint32_t WM_UNDO = 0x0304;
+// WM_PASTE with LParam 0 pastes the clipboard. Text from elsewhere (a drop,
+// the primary selection) comes as LParam = const TPasteSource*, so that every
+// way of pasting meets the same handler and the same gate.
+struct TPasteSource {
+  String Text;
+  int Position = -1; // the character position it goes to; -1: the caret or selection
+};
 constexpr uint32_t WM_USER = 0x0400;
 
 // Edit messages.

@@ -3,6 +3,7 @@
 
 #include "classlib/StdCtrls.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,9 +13,16 @@
 #include "classlib/qt/EditPeer.h"
 
 namespace {
-constexpr int UnlimitedLength = 32767; // the line edit's own limit
-
 EditPeer* EditOf(const TControl* control) { return static_cast<EditPeer*>(control->Peer()); }
+
+// Keys that type a character reach the edit only through WM_CHAR; a key event
+// that carries text but types none (Alt+letter, a menu accelerator) must not
+// reach the line edit, which would insert its text regardless.
+bool CarriesText(const QKeyEvent* e)
+{
+  const QString text = e->text();
+  return !text.isEmpty() && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F;
+}
 } // namespace
 
 QUIDLET_PUBLISHED(TCustomEdit, B)
@@ -85,9 +93,6 @@ void TCustomEdit::ReplayFields()
   TWinControl::ReplayFields();
   EditPeer* p = EditOf(this);
   if (!p) return;
-  // Setting the limit sets the text again (and moves the cursor), even to
-  // the limit the line edit already has.
-  if (const int limit = FMaxLength > 0 ? FMaxLength : UnlimitedLength; p->maxLength() != limit) p->setMaxLength(limit);
   p->setReadOnly(FReadOnly);
   p->setModified(FModified);
   if (FSelLength > 0)
@@ -239,10 +244,30 @@ void TCustomEdit::SetBorderStyle(TBorderStyle Value)
   RecreateWnd();
 }
 
-void TCustomEdit::SetMaxLength(int Value)
+// The limit is the library's, not the line edit's: it applies to what the
+// user types or pastes, while text set by the program is never cut.
+void TCustomEdit::SetMaxLength(int Value) { FMaxLength = std::max(0, Value); }
+
+int TCustomEdit::RoomForInput() const
 {
-  FMaxLength = std::max(0, Value);
-  if (EditPeer* p = EditOf(this)) p->setMaxLength(FMaxLength > 0 ? FMaxLength : UnlimitedLength);
+  EditPeer* p = EditOf(this);
+  if (!p || FMaxLength <= 0) return INT32_MAX;
+  const qsizetype kept = p->text().size() - p->selectedText().size();
+  return static_cast<int>(std::max<qsizetype>(0, FMaxLength - kept));
+}
+
+void TCustomEdit::InsertInput(const String& Text)
+{
+  EditPeer* p = EditOf(this);
+  if (!p || FReadOnly) return;
+  QString text = QString::fromStdString(Text);
+  const int room = RoomForInput();
+  if (text.size() > room) {
+    text.truncate(room);
+    // Never half a character.
+    if (!text.isEmpty() && text.back().isHighSurrogate()) text.chop(1);
+  }
+  p->insert(text);
 }
 
 void TCustomEdit::CutToClipboard() { Perform(WM_CUT); }
@@ -323,7 +348,7 @@ void TCustomEdit::EditKeyDown(TMessage& Message)
   // movement, selection) go to the line edit.
   auto* native = dynamic_cast<QKeyEvent*>(p->qtEvent());
   if (native && VirtualKeyFromQt(native) == vk) {
-    if (CharFromQt(native) == 0) p->nativeKeyPress(native);
+    if (CharFromQt(native) == 0 && !CarriesText(native)) p->nativeKeyPress(native);
     return;
   }
   const int qtKey = QtKeyFromVirtualKey(vk);
@@ -379,6 +404,7 @@ void TCustomEdit::EditChar(TMessage& Message)
     text = QString(c);
   }
   FPendingHighSurrogate = 0;
+  if (text.size() > RoomForInput()) return;
   p->insert(text);
 }
 
@@ -394,9 +420,20 @@ void TCustomEdit::DefaultHandler(TMessage& Message)
   case WM_COPY:
     if (p && p->hasSelectedText()) p->copy();
     return;
-  case WM_PASTE:
-    if (p && !FReadOnly) p->paste();
+  case WM_PASTE: {
+    if (!p || FReadOnly) return;
+    const auto* source = reinterpret_cast<const TPasteSource*>(Message.LParam);
+    if (source && source->Position >= 0) {
+      p->deselect();
+      p->setCursorPosition(std::min(source->Position, static_cast<int>(p->text().size())));
+    }
+    if (!source && QGuiApplication::clipboard()->text().size() <= RoomForInput()) {
+      p->paste(); // the line edit's own: one undo step of its own
+      return;
+    }
+    InsertInput(source ? source->Text : QGuiApplication::clipboard()->text().toStdString());
     return;
+  }
   case WM_CLEAR:
     if (p && !FReadOnly && p->hasSelectedText()) p->del();
     return;
@@ -456,6 +493,16 @@ void TCustomEdit::DefaultHandler(TMessage& Message)
         else
           p->nativeMousePress(native);
       }
+    return;
+  case WM_MBUTTONUP:
+    // The primary selection, where the system has one: a paste like any other.
+    if (p && QGuiApplication::clipboard()->supportsSelection()) {
+      const QPoint at(LParamX(Message.LParam) + BorderWidth(), LParamY(Message.LParam) + BorderWidth());
+      if (!p->rect().contains(at)) return;
+      const TPasteSource source{QGuiApplication::clipboard()->text(QClipboard::Selection).toStdString(),
+                                p->cursorPositionAt(at)};
+      Perform(WM_PASTE, 0, reinterpret_cast<intptr_t>(&source));
+    }
     return;
   case WM_LBUTTONUP:
   case WM_RBUTTONUP:

@@ -91,6 +91,10 @@ private:
   friend class EditPeer;
   void EditKeyDown(TMessage& Message);
   void EditChar(TMessage& Message);
+  // Room left under MaxLength once the selection is replaced.
+  int RoomForInput() const;
+  // Typed or pasted text at the caret, replacing the selection, cut to MaxLength.
+  void InsertInput(const String& Text);
   void PeerTextChanged();
 
   bool FReadOnly = false;

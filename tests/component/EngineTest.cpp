@@ -112,8 +112,6 @@ INSTANTIATE_TEST_SUITE_P(Sequences, EngineSequenceTest, ::testing::Values(
   TSequenceCase{"1/3=*3=", "0.999999999999999"},
   // ...while a chain keeps the full Extended result.
   TSequenceCase{"1/3*3=", "1"},
-  TSequenceCase{"5/0=", "0"},
-  TSequenceCase{"5/0=+2=", "2"},
   TSequenceCase{"200+10%", "20"},
   TSequenceCase{"200+10%=", "220"},
   TSequenceCase{"50*10%=", "250"},
@@ -162,15 +160,6 @@ TEST_F(EngineTest, EmptyDisplayReadsAsZero)
   EXPECT_EQ("0", Calc.Display);
 }
 
-TEST_F(EngineTest, DivisionByMinusZeroGivesPlusZero)
-{
-  Calc.Keys("5/");
-  Calc.Display = "-0";
-  Calc.DoEquals();
-  EXPECT_EQ("0", Calc.Display);
-  EXPECT_FALSE(std::signbit(Calc.Accumulator));
-}
-
 TEST_F(EngineTest, UnknownPendingCodeLoadsTheOperand)
 {
   Calc.Accumulator = 40.0L;
@@ -213,30 +202,109 @@ TEST_F(EngineTest, LoneMinusIsAConversionError)
   EXPECT_EQ(opAdd, Calc.PendingOperation);
 }
 
-TEST_F(EngineTest, OverflowInEvaluateResetsSilently)
+// A calculation that cannot be completed is reported with the matching error
+// and changes nothing, on every operation that completes one.
+struct TEvaluationErrorCase {
+  const char* Name;
+  const char* Accumulated; // display when the operation is armed
+  TOperation Armed;
+  const char* Operand; // display when it is completed
+  const char* Message;
+};
+
+template <typename E>
+bool Raises(TMemoryCalculator& C, TOperation Operation, const char* Message)
 {
-  Calc.Display = "1E3000";
-  Calc.DoMultiply();
-  EXPECT_EQ("1E3000", Calc.Display);
-  Calc.DoMultiply(); // 1E3000 squared is beyond the range
-  EXPECT_EQ("0", Calc.Display);
-  EXPECT_EQ(0.0L, Calc.Accumulator);
-  EXPECT_FALSE(std::signbit(Calc.Accumulator));
-  EXPECT_EQ(opMultiply, Calc.PendingOperation);
-  EXPECT_TRUE(Calc.NewEntry);
-  Calc.Keys("4=");
-  EXPECT_EQ("0", Calc.Display);
+  try {
+    (C.*Operation)();
+  } catch (const E& Error) {
+    EXPECT_EQ(Message, Error.Message());
+    return true;
+  } catch (const Exception& Other) {
+    ADD_FAILURE() << "raised " << Other.ClassName() << ": " << Other.Message();
+    return false;
+  }
+  ADD_FAILURE() << "no error";
+  return false;
 }
 
-TEST_F(EngineTest, NegativeOverflowGivesPlusZero)
+bool RaisesMatching(TMemoryCalculator& C, TOperation Operation, const char* Message)
 {
-  Calc.Display = "-1E3000";
+  const String Text = Message;
+  if (Text == "Floating point overflow") return Raises<EOverflow>(C, Operation, Message);
+  if (Text == "Floating point division by zero") return Raises<EZeroDivide>(C, Operation, Message);
+  return Raises<EInvalidOp>(C, Operation, Message);
+}
+
+TEST_F(EngineTest, EvaluationErrorsAreReportedAndChangeNothing)
+{
+  const TEvaluationErrorCase Cases[] = {
+    {"5 / 0", "5", &TCalculatorEngine::DoDivide, "0", "Floating point division by zero"},
+    {"5 / -0", "5", &TCalculatorEngine::DoDivide, "-0", "Floating point division by zero"},
+    {"-5 / -0", "-5", &TCalculatorEngine::DoDivide, "-0", "Floating point division by zero"},
+    {"-5 / empty", "-5", &TCalculatorEngine::DoDivide, "", "Floating point division by zero"},
+    {"0 / 0", "0", &TCalculatorEngine::DoDivide, "0", "Invalid floating point operation"},
+    {"0 / -0", "0", &TCalculatorEngine::DoDivide, "-0", "Invalid floating point operation"},
+    {"1E4000 * 1E4000", "1E4000", &TCalculatorEngine::DoMultiply, "1E4000", "Floating point overflow"},
+    {"-1E4000 * 1E4000", "-1E4000", &TCalculatorEngine::DoMultiply, "1E4000", "Floating point overflow"},
+    {"1.1E4932 + 1.1E4932", "1.1E4932", &TCalculatorEngine::DoAdd, "1.1E4932", "Floating point overflow"},
+    {"-1.1E4932 - 1.1E4932", "-1.1E4932", &TCalculatorEngine::DoSubtract, "1.1E4932", "Floating point overflow"},
+    {"1E4000 / 1E-4000", "1E4000", &TCalculatorEngine::DoDivide, "1E-4000", "Floating point overflow"},
+  };
+  const TOperation Completions[] = {&TCalculatorEngine::DoEquals, &TCalculatorEngine::DoAdd,
+    &TCalculatorEngine::DoSubtract, &TCalculatorEngine::DoMultiply, &TCalculatorEngine::DoDivide,
+    &TCalculatorEngine::Evaluate};
+  for (const TEvaluationErrorCase& Case : Cases)
+    for (TOperation Completion : Completions) {
+      SCOPED_TRACE(Case.Name);
+      TMemoryCalculator C;
+      C.Display = Case.Accumulated;
+      C.PendingOperation = opNone;
+      (C.*Case.Armed)();
+      C.Display = Case.Operand;
+      C.NewEntry = false;
+      const TState Before = StateOf(C);
+      EXPECT_TRUE(RaisesMatching(C, Completion, Case.Message));
+      ExpectSameState(Before, C);
+      // A second try meets the same error: repeated "=" changes nothing either.
+      EXPECT_TRUE(RaisesMatching(C, Completion, Case.Message));
+      ExpectSameState(Before, C);
+    }
+}
+
+TEST_F(EngineTest, AfterAnErrorANewOperandGoesOn)
+{
+  Calc.Keys("5/0");
+  EXPECT_THROW(Calc.DoEquals(), EZeroDivide);
+  EXPECT_EQ("0", Calc.Display);
+  EXPECT_EQ(5.0L, Calc.Accumulator);
+  EXPECT_EQ(opDivide, Calc.PendingOperation);
+  Calc.Keys("2=");
+  EXPECT_EQ("2.5", Calc.Display);
+  EXPECT_EQ(opNone, Calc.PendingOperation);
+}
+
+TEST_F(EngineTest, RepeatedMultiplicationOverflowsOnceTheRangeIsPassed)
+{
+  Calc.Display = "1E1000";
   Calc.DoMultiply();
-  Calc.Display = "1E3000";
+  Calc.DoMultiply(); // 1E2000
+  Calc.DoMultiply(); // 1E4000
+  EXPECT_EQ("1E4000", Calc.Display);
+  const TState Before = StateOf(Calc);
+  EXPECT_TRUE(RaisesMatching(Calc, &TCalculatorEngine::DoMultiply, "Floating point overflow"));
+  ExpectSameState(Before, Calc);
+  EXPECT_TRUE(RaisesMatching(Calc, &TCalculatorEngine::DoEquals, "Floating point overflow"));
+  ExpectSameState(Before, Calc);
+}
+
+TEST_F(EngineTest, UnderflowStaysSilent)
+{
+  Calc.Display = "1E-4000";
+  Calc.DoDivide();
+  Calc.Display = "1E4000";
   Calc.DoEquals();
   EXPECT_EQ("0", Calc.Display);
-  EXPECT_EQ(0.0L, Calc.Accumulator);
-  EXPECT_FALSE(std::signbit(Calc.Accumulator));
   EXPECT_EQ(opNone, Calc.PendingOperation);
 }
 

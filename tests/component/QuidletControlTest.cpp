@@ -317,11 +317,11 @@ TEST_F(QuidletControlTest, EditorEnabledGatesCutAndPaste)
   Box->PasteFromClipboard();
   EXPECT_EQ("123", Box->Text());
 
-  // Ctrl+V arrives as a control character, which the key rules discard.
+  // Ctrl+V pastes as the context menu does, behind the same gate.
   Clipboard->setText("4");
   Box->SelectAll();
   Press(Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ("123", Box->Text());
+  EXPECT_EQ("4", Box->Text());
 }
 
 TEST_F(QuidletControlTest, ButtonGlyphIsTheDropButtonsOwnPicture)

@@ -64,16 +64,53 @@ TEST_F(QuidletInputTest, DigitStartsNumberWithCaretAfterIt)
   EXPECT_EQ("857", Box->Text());
 }
 
-TEST_F(QuidletInputTest, DigitAfterResultReplacesEvenAfterTypedPoint)
+// A point where a new number starts begins it as "0.", on all three paths;
+// within a number the paths keep their own point rules.
+TEST_F(QuidletInputTest, PointStartsANewNumberWithZero)
 {
-  Type("5+7=");
-  ASSERT_EQ("12", Box->Text());
-  SetCaret(2);
-  Type(".");
-  EXPECT_EQ("12.", Box->Text());
-  EXPECT_TRUE(Box->NewEntry);
-  Type("3");
-  EXPECT_EQ("3", Box->Text());
+  enum TPath { Typed, PopupKeys, Keypad };
+  struct TCase {
+    const char* Name;
+    const char* Before; // typed first, to reach the state
+    const char* AfterPoint;
+    const char* Digits;
+    const char* Result; // after the digits and "="
+  };
+  const TCase Cases[] = {
+    {"after a result", "12+3=", "0.", "25", "0.25"},
+    {"after C", "5+C", "0.", "5", "0.5"},
+    {"after an operator", "5+", "0.", "5", "5.5"},
+    {"after an error", "0/=", "0.", "5", "0"},
+    {"in a new box", "", "0.", "5", "0.5"},
+    {"within a number", "12", "12.", "5", "12.5"},
+  };
+  for (TPath Path : {Typed, PopupKeys, Keypad})
+    for (const TCase& C : Cases) {
+      SCOPED_TRACE(testing::Message() << C.Name << ", path " << Path);
+      delete Box;
+      Box = MakeBox();
+      Type(C.Before);
+      EXPECT_EQ(quidlet_test::TakeShownErrors().size(), String(C.Name) == "after an error" ? 1u : 0u);
+      auto Enter = [&](Char Key) {
+        if (Path == Typed)
+          Type(QString(QChar(Key)));
+        else if (Path == PopupKeys)
+          PopupKey(Key);
+        else
+          Click(Key == u'.' ? 15 : Key - u'0');
+      };
+      Enter(u'.');
+      EXPECT_EQ(C.AfterPoint, Box->Text());
+      EXPECT_FALSE(Box->NewEntry);
+      if (Path == Typed) {
+        EXPECT_EQ(static_cast<int>(String(C.AfterPoint).size()), Box->SelStart());
+        EXPECT_EQ(0, Box->SelLength());
+      }
+      for (const char* D = C.Digits; *D; ++D) Enter(Char(*D));
+      Type("=");
+      EXPECT_EQ(C.Result, Box->Text());
+      EXPECT_TRUE(Shown().empty());
+    }
 }
 
 TEST_F(QuidletInputTest, MinusIsTheSubtractOperator)
@@ -215,7 +252,7 @@ TEST_F(QuidletInputTest, PopupKeys)
     {"12", true, u'4', "4"},
     {"0.5", false, u'4', "0.54"},
     {"-0", false, u'4', "-04"},
-    {"12", true, u'.', "12."},
+    {"12", true, u'.', "0."},
     {"1.5", false, u'.', "1.5"},
     {"7", false, u'x', "7"},
     {"7", false, Char(27), "7"},
@@ -226,11 +263,6 @@ TEST_F(QuidletInputTest, PopupKeys)
     PopupKey(C.Key);
     EXPECT_EQ(C.After, Box->Text()) << C.Before << " key " << int(C.Key);
   }
-  Box->SetText("12");
-  Box->NewEntry = true;
-  PopupKey(u'.');
-  PopupKey(u'3');
-  EXPECT_EQ("3", Box->Text()) << "a number cannot be started with the point";
 }
 
 TEST_F(QuidletInputTest, PopupOperatorsAndClear)
@@ -450,6 +482,7 @@ TEST_F(QuidletInputTest, PointKeysPutTheRegionalSeparator)
   EXPECT_TRUE(Shown().empty());
 
   Box->SetText("12");
+  Box->NewEntry = false;
   Click(15);
   EXPECT_EQ("12,", Box->Text());
   Click(15);

@@ -110,7 +110,7 @@ TEST_F(PopupTest, FunctionsClickedOnTheKeypad)
 {
   TTabForm* Popup = Open(5);
   ASSERT_NE(Popup, nullptr);
-  const auto K = Keys(Popup);
+  auto K = Keys(Popup);
   auto Click = [&](int Tag) { MouseClick(K.at(Tag), {5, 5}); };
 
   Click(3);     // 3
@@ -128,7 +128,11 @@ TEST_F(PopupTest, FunctionsClickedOnTheKeypad)
   EXPECT_TRUE(WaitFor([] { return !ShownErrors().empty(); }));
   EXPECT_EQ(TakeShownErrors(), std::vector<String>{"Invalid floating point operation."});
   EXPECT_EQ(Form1->Quidlet5->Text(), "-4");
-  ASSERT_EQ(Form1->Quidlet5->Popup(), Popup) << "the popup stays open";
+  // The error box took the activation, and the keypad closed as it does on any deactivation.
+  EXPECT_TRUE(WaitFor([] { return Form1->Quidlet5->Popup() == nullptr; }));
+  Popup = Open(5);
+  ASSERT_NE(Popup, nullptr);
+  K = Keys(Popup);
 
   Click(16);    // C
   for (int Digit : {1, 0, 0}) Click(Digit);
@@ -136,6 +140,31 @@ TEST_F(PopupTest, FunctionsClickedOnTheKeypad)
   EXPECT_TRUE(WaitFor([] { return Form1->Quidlet5->Text() == "116.509956643423"; })) << Form1->Quidlet5->Text();
   Click(22);    // US brings it back
   EXPECT_TRUE(WaitFor([] { return Form1->Quidlet5->Text() == "100"; })) << Form1->Quidlet5->Text();
+}
+
+// The error box path as the program takes it: a division by zero on the
+// keypad is reported, and the box keeps what it showed and the pending division.
+TEST_F(PopupTest, DivisionByZeroOnTheKeypadIsReportedAndChangesNothing)
+{
+  TTabForm* Popup = Open(1);
+  ASSERT_NE(Popup, nullptr);
+  const auto K = Keys(Popup);
+  for (int Tag : {5, 13, 0}) MouseClick(K.at(Tag), {5, 5}); // 5 / 0
+  ASSERT_EQ(Form1->Quidlet1->Text(), "0");
+  MouseClick(K.at(17), {5, 5});                              // =
+  EXPECT_TRUE(WaitFor([] { return !ShownErrors().empty(); }));
+  EXPECT_EQ(TakeShownErrors(), std::vector<String>{"Floating point division by zero."});
+  EXPECT_EQ(Form1->Quidlet1->Text(), "0");
+  EXPECT_EQ(Form1->Quidlet1->PendingOperation, opDivide);
+  EXPECT_EQ(Form1->Quidlet1->Accumulator, 5.0L);
+  EXPECT_FALSE(Form1->Quidlet1->NewEntry);
+  EXPECT_TRUE(WaitFor([] { return Form1->Quidlet1->Popup() == nullptr; })) << "the error box took the activation";
+
+  // The calculation goes on from there with another operand.
+  Form1->Quidlet1->SetFocus();
+  TypeKeys(Form1->Quidlet1, "2=");
+  EXPECT_EQ(Form1->Quidlet1->Text(), "2.5");
+  EXPECT_TRUE(ShownErrors().empty());
 }
 
 }  // namespace

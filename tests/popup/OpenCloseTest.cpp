@@ -144,47 +144,38 @@ TEST_F(OpenCloseTest, PressElsewhereClosesAndAllowsOpening)
   EXPECT_NE(Box->Popup(), nullptr);
 }
 
-TEST_F(OpenCloseTest, SuppressionOutlivesAReleaseElsewhere)
+// Only the click whose press closed the keypad skips the opening: a keypad
+// closed by a key while the pointer rests on the drop button, or a press on
+// it released elsewhere, leaves no dead click behind.
+TEST_F(OpenCloseTest, NoDeadClickAfterAKeyCloseOrAReleaseElsewhere)
 {
   int Clicks = 0;
   Box->OnClickBtn = [&](TObject*) { ++Clicks; };
+  const TPoint OverButton = Box->ClientToScreen(Point(Box->ClientWidth() - 5, 5));
+  for (Qt::Key Key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_F4}) {
+    SCOPED_TRACE(QTest::toString(QKeySequence(Key)));
+    TTabForm* Popup = Open();
+    ASSERT_NE(Popup, nullptr);
+    OverrideCursorPos(OverButton);
+    PressInPopup(Popup, Key);
+    ASSERT_TRUE(WaitClosed());
+    ClearCursorPosOverride();
+    ClickDropButton();
+    ASSERT_NE(Box->Popup(), nullptr) << "the click after the close opens the keypad";
+    PressInPopup(Box->Popup(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitClosed());
+  }
+
+  // Pressed on the drop button, released off it: no click, and no dead one after.
   ASSERT_NE(Open(), nullptr);
-  // Pressed on the drop button, released off it: no click.
   PressDropButton();
   EXPECT_TRUE(WaitClosed());
   quidlet_test::MouseRelease(Box->DropButton(), Point(-30, 40));
   Settle();
-  EXPECT_EQ(Clicks, 0);
-  EXPECT_TRUE(Box->SuppressReopen());
-
-  // F4 opens regardless and leaves the flag alone; no click event.
-  Box->SetFocus();
-  quidlet_test::KeyClick(Box, Qt::Key_F4);
-  TTabForm* Popup = Box->Popup();
-  ASSERT_NE(Popup, nullptr);
-  EXPECT_TRUE(Box->SuppressReopen());
-  EXPECT_EQ(Clicks, 0);
-  EXPECT_TRUE(WaitFor([Popup] { return Popup->Active(); }));
-  // Esc closes; the deactivation it causes happens off the drop button.
-  OverrideCursorPos(Host->ClientToScreen(Point(250, 150)));
-  PressInPopup(Popup, Qt::Key_Escape);
-  EXPECT_TRUE(WaitClosed());
-  EXPECT_FALSE(Box->SuppressReopen());
-
-  // Suppressed once more, then a click with no popup open only clears the flag.
-  ASSERT_NE(Open(), nullptr);
-  OverrideCursorPos(Box->ClientToScreen(Point(Box->ClientWidth() - 5, 5)));
-  Box->CalculatorDeactivate(Box->Popup());
-  ASSERT_TRUE(WaitClosed());
-  ClearCursorPosOverride();
-  ASSERT_TRUE(Box->SuppressReopen());
-  ClickDropButton();
-  EXPECT_EQ(Box->Popup(), nullptr);
-  EXPECT_FALSE(Box->SuppressReopen());
-  EXPECT_EQ(Clicks, 1);
+  const int Before = Clicks;
   ClickDropButton();
   EXPECT_NE(Box->Popup(), nullptr);
-  EXPECT_EQ(Clicks, 2);
+  EXPECT_EQ(Clicks, Before + 1);
 }
 
 TEST_F(OpenCloseTest, HostCanSwallowF4)

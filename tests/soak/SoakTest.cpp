@@ -455,6 +455,12 @@ private:
     return false;
   }
 
+  static bool IsArithmeticError(const String& Text)
+  {
+    return Text == "Floating point overflow." || Text == "Floating point division by zero." ||
+           Text == "Invalid floating point operation.";
+  }
+
   bool Check(const Step& S, const std::array<BoxState, 5>& Before)
   {
     std::vector<String> Errors = TakeShownErrors();
@@ -487,6 +493,9 @@ private:
       if (Popups > 1) return Fail(S, std::to_string(Popups) + " popups in box " + std::to_string(B + 1));
       if (TTabForm* P = Box->Popup()) {
         if (!Popups) return Fail(S, "box " + std::to_string(B + 1) + " names a popup it does not own");
+        // An error box took the activation inside a keypad handler: the popup
+        // closed, and goes once its handler has returned (a retried release).
+        if (!Errors.empty() && !P->Visible() && WaitFor([&] { return Box->Popup() != P; }, 1000)) continue;
         QWidget* W = PeerWidget(P);
         if (!W || !W->isWindow() || !W->isVisible()) return Fail(S, "the popup of box " + std::to_string(B + 1) + " is not a shown window");
         // Losing activation posts the close; once events have run it is gone.
@@ -516,13 +525,10 @@ private:
       switch (S.Kind) {
       case Effect::Operator:
       case Effect::Equals:
-        if (Valid || Errors[0] != "'" + Old + "' is not a valid floating point value.")
-          return Fail(S, "error '" + Errors[0] + "' on " + Describe(Before[S.Box]));
-        break;
       case Effect::Percent:
       case Effect::Extra:
-        if (Valid ? Errors[0] != "Floating point overflow." && Errors[0] != "Invalid floating point operation."
-                  : Errors[0] != "'" + Old + "' is not a valid floating point value.")
+        // Number text fails only in the arithmetic; anything else in the reading.
+        if (Valid ? !IsArithmeticError(Errors[0]) : Errors[0] != "'" + Old + "' is not a valid floating point value.")
           return Fail(S, "error '" + Errors[0] + "' on " + Describe(Before[S.Box]));
         break;
       default:

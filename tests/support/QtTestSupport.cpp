@@ -28,6 +28,23 @@ int Timestamp = 1000;
 
 void RecordShownError(const String& Text) { Errors.push_back(Text); }
 void ClearShownErrors() { Errors.clear(); }
+
+// The real error box is a modal window: it takes the activation from the
+// window that was active (a keypad closes on that) and gives it back when
+// dismissed. The stand-in does the same, without waiting for a user.
+void TakeActivationLikeAnErrorBox()
+{
+  QPointer<QWidget> Previous = QApplication::activeWindow();
+  QWidget Box(nullptr, Qt::Dialog);
+  Box.setWindowTitle("Error");
+  Box.resize(200, 80);
+  Box.show();
+  Box.activateWindow();
+  WaitFor([&Box] { return QApplication::activeWindow() == &Box; }, 1000);
+  Box.hide();
+  if (Previous && Previous->isVisible()) Previous->activateWindow();
+  ProcessEvents();
+}
 void ResetMouse() { Buttons = Qt::NoButton; }
 
 QWidget* PeerWidget(TControl* Control)

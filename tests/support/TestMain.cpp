@@ -20,6 +20,7 @@
 namespace quidlet_test {
 void RecordShownError(const String& Text);
 void ClearShownErrors();
+void TakeActivationLikeAnErrorBox();
 void ResetMouse();
 } // namespace quidlet_test
 
@@ -99,7 +100,10 @@ int main(int argc, char** argv)
   testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   Application->Initialize();
-  Application->OnShowException = [](const String& Text) { quidlet_test::RecordShownError(Text); };
+  Application->OnShowException = [](const String& Text) {
+    quidlet_test::RecordShownError(Text);
+    quidlet_test::TakeActivationLikeAnErrorBox();
+  };
 
   int seconds = 60;
   if (const char* s = std::getenv("QUIDLET_TEST_WATCHDOG_SECONDS")) seconds = std::max(1, std::atoi(s));

@@ -1,8 +1,12 @@
 #include "classlib/qt/EditPeer.h"
 
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QMenu>
+#include <QMimeData>
 
 #include <utility>
 
@@ -91,19 +95,53 @@ bool EditPeer::event(QEvent* e)
 
 void EditPeer::inputMethodEvent(QInputMethodEvent* e)
 {
-  // Composed characters arrive as typed characters, through WM_CHAR.
-  if (e->preeditString().isEmpty() && e->replacementLength() == 0 && !e->commitString().isEmpty()) {
-    const QString text = e->commitString();
+  // Committed text arrives as typed characters, through WM_CHAR and so the
+  // control's key rules; a replacement of surrounding text is not taken.
+  const QString text = e->commitString();
+  if (!text.isEmpty()) {
     call(e, [&] {
       for (QChar c : text) {
         if (!m_control) return;
         m_control->Perform(WM_CHAR, c.unicode(), 1);
       }
     });
-    e->accept();
+  }
+  e->accept();
+  if (!m_control) return;
+  // What is still being composed is only shown, never inserted.
+  QInputMethodEvent composing(e->preeditString(), e->attributes());
+  QLineEdit::inputMethodEvent(&composing);
+}
+
+// A drop is a paste of the dragged text at the drop point: it meets the
+// control's WM_PASTE handling (its gate, its length limit), never the line
+// edit's own insertion.
+void EditPeer::dragEnterEvent(QDragEnterEvent* e)
+{
+  if (!isReadOnly() && e->mimeData()->hasText())
+    e->acceptProposedAction();
+  else
+    e->ignore();
+}
+
+void EditPeer::dragMoveEvent(QDragMoveEvent* e)
+{
+  if (!isReadOnly() && e->mimeData()->hasText())
+    e->acceptProposedAction();
+  else
+    e->ignore();
+}
+
+void EditPeer::dropEvent(QDropEvent* e)
+{
+  if (isReadOnly() || !e->mimeData()->hasText()) {
+    e->ignore();
     return;
   }
-  QLineEdit::inputMethodEvent(e);
+  const TPasteSource source{e->mimeData()->text().toStdString(), cursorPositionAt(e->position().toPoint())};
+  e->setDropAction(Qt::CopyAction);
+  e->accept();
+  call(e, [&] { m_control->Perform(WM_PASTE, 0, reinterpret_cast<intptr_t>(&source)); });
 }
 
 void EditPeer::contextMenuEvent(QContextMenuEvent* e)
