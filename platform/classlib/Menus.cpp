@@ -27,6 +27,16 @@ void ShortCutToKey(TShortCut Value, Word& Key, TShiftState& Shift)
   if (Value & scAlt) Shift += ssAlt;
 }
 
+String StripHotkey(const String& Caption)
+{
+  String Result;
+  for (size_t I = 0; I < Caption.size(); ++I) {
+    if (Caption[I] == '&' && ++I == Caption.size()) break;
+    Result += Caption[I];
+  }
+  return Result;
+}
+
 // ---- TMenuItem -----------------------------------------------------------
 
 QUIDLET_PUBLISHED(TMenuItem, B)

@@ -28,6 +28,8 @@ constexpr TShortCut scAlt = 0x8000;
 constexpr TShortCut scNone = 0;
 TShortCut ShortCut(Word Key, TShiftState Shift);
 void ShortCutToKey(TShortCut ShortCut, Word& Key, TShiftState& Shift);
+// The caption as it reads, without its accelerator marks ("&Copy" -> "Copy", "&&" -> "&").
+String StripHotkey(const String& Caption);
 
 class TMenuItem : public TComponent {
   QUIDLET_OBJECT(TMenuItem, TComponent)

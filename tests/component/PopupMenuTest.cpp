@@ -259,6 +259,13 @@ TEST(PopupMenuStream, ShortCutPacksKeyAndShiftState)
   EXPECT_EQ((TShiftState{ssCtrl, ssAlt}), Shift);
 }
 
+TEST(PopupMenuStream, StripHotkeyReadsTheCaptionAsShown)
+{
+  const std::pair<const char*, const char*> Cases[] = {
+      {"&Copy", "Copy"}, {"Save &as", "Save as"}, {"Fish && &chips", "Fish & chips"}, {"Ends&", "Ends"}, {"", ""}};
+  for (const auto& [Caption, Shown] : Cases) EXPECT_EQ(Shown, StripHotkey(Caption)) << Caption;
+}
+
 // The form above, shown, with the box focused.
 class PopupMenuFixture : public ::testing::Test {
 protected:
