@@ -208,6 +208,7 @@ QUIDLET_PUBLISHED(TQuidlet, B)
   B.Publish("ParentCtl3D").Default(true);
   B.Publish("ParentFont").Default(true);
   B.Publish("ParentShowHint").Default(true);
+  B.Publish("PopupMenu");
   B.Publish("ReadOnly").Default(false);
   B.Publish("ShowHint");
   B.Publish("TabOrder").Default(-1);

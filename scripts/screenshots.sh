@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds the demo, runs it on a virtual X screen and takes two pictures of it:
-#   docs/images/demo.png   the main window
-#   docs/images/popup.png  the same with the fifth box's calculator open
+# Builds the demo and the popup menu example, runs them on a virtual X screen
+# and takes pictures of them:
+#   docs/images/demo.png       the main window
+#   docs/images/popup.png      the same with the fifth box's calculator open
+#   docs/images/popupmenu.png  a box's popup menu, opened by a right click,
+#                              with its Currency submenu open
 # BUILD_DIR picks the build folder (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +13,7 @@ quidlet_ensure_packages xvfb xdotool imagemagick
 
 build=${BUILD_DIR:-build}
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j 2 --target quidlet_demo
+cmake --build "$build" -j 2 --target quidlet_demo quidlet_popupmenu_example
 mkdir -p docs/images
 
 # Runs inside the virtual display.
@@ -35,4 +38,23 @@ EOF
 
 # A white screen (-wr): trimming it away leaves just our windows.
 xvfb-run -a -s "-screen 0 800x600x24 -wr" bash -c "$inner" screenshots "$PWD/$build/demo/quidlet_demo" "$PWD/docs/images"
-echo "Wrote docs/images/demo.png and docs/images/popup.png"
+
+menu=$(cat <<'EOF'
+set -euo pipefail
+example=$1 out=$2
+"$example" & pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Popup menu' | head -n 1)
+sleep 1
+# A right click in the box (16, 16, 121 x 21), then the submenu's accelerator.
+xdotool mousemove --window "$wid" 60 26 click 3
+sleep 1
+xdotool key u
+sleep 1
+import -window root "$out/popupmenu.full.png"
+convert "$out/popupmenu.full.png" -trim +repage "$out/popupmenu.png"
+rm -f "$out/popupmenu.full.png"
+EOF
+)
+xvfb-run -a -s "-screen 0 800x600x24 -wr" bash -c "$menu" popupmenu "$PWD/$build/examples/popupmenu/quidlet_popupmenu_example" "$PWD/docs/images"
+echo "Wrote docs/images/demo.png, docs/images/popup.png and docs/images/popupmenu.png"

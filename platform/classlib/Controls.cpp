@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "classlib/Forms.h"
+#include "classlib/Menus.h"
 #include "classlib/qt/ControlPeer.h"
 
 bool NewStyleControls = true;
@@ -57,6 +58,7 @@ QUIDLET_PUBLISHED(TControl, B)
   B.Boolean("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint)
       .Default(true)
       .Unpublished();
+  B.Class("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu).Unpublished();
   B.Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
       .Stored([](const TControl* C) { return !C->ParentShowHint(); })
       .Unpublished();
@@ -287,6 +289,20 @@ void TControl::SetParentShowHint(bool Value)
   if (FPeer) FPeer->applyHint();
 }
 
+void TControl::SetPopupMenu(TPopupMenu* Value)
+{
+  // The old menu's link stays: it may still name this control as its
+  // PopupComponent, and the library's links are shared by both sides.
+  FPopupMenu = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation)
+{
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent && AComponent == FPopupMenu) FPopupMenu = nullptr;
+}
+
 void TControl::SetControlStateItem(TControlStateItem Item, bool On)
 {
   if (On)
@@ -409,6 +425,7 @@ void TControl::Dispatch(TMessage& Message)
   case CM_TEXTCHANGED: CMTextChanged(Message); break;
   case CM_CURSORCHANGED: CMCursorChanged(Message); break;
   case CM_CTL3DCHANGED: CMCtl3DChanged(Message); break;
+  case WM_CONTEXTMENU: WMContextMenu(Message); break;
   default: DefaultHandler(Message); break;
   }
 }
@@ -544,6 +561,21 @@ void TControl::CMCtl3DChanged(TMessage& Message)
   if (TWinControl* win = AsWinControl(); win && !win->FControls.empty())
     for (TControl* child : std::vector<TControl*>(win->FControls)) child->ParentCtl3DChanged();
   DefaultHandler(Message);
+}
+
+void TControl::WMContextMenu(TMessage& Message)
+{
+  if (FPopupMenu && FPopupMenu->AutoPopup()) {
+    TPoint At{LParamX(Message.LParam), LParamY(Message.LParam)};
+    // From the keyboard: the control's top-left corner.
+    if (Message.LParam == -1) At = ClientToScreen({0, 0});
+    FPopupMenu->SetPopupComponent(this);
+    FPopupMenu->Popup(At.X, At.Y);
+    Message.Result = 1;
+    return;
+  }
+  DefaultHandler(Message);
+  if (Message.Result == 0 && FParent) Message.Result = FParent->Perform(WM_CONTEXTMENU, Message.WParam, Message.LParam);
 }
 
 // Peer

@@ -24,6 +24,7 @@
 
 class TWinControl;
 class TCanvas;
+class TPopupMenu;
 class ControlPeer; // the Qt side, private to the class library
 
 using TCursor = int;
@@ -190,6 +191,10 @@ public:
   void SetDragCursor(TCursor Value) { FDragCursor = Value; }
   int HelpContext() const { return FHelpContext; }
   void SetHelpContext(int Value) { FHelpContext = Value; }
+  // Shown instead of the control's own menu on a right click, the Menu key
+  // or Shift+F10; forgotten when the menu is destroyed.
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* Value);
 
   TControlStyle ControlStyle() const { return FControlStyle; }
   void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
@@ -219,6 +224,9 @@ public:
   virtual void WndProc(TMessage& Message);
   virtual void Dispatch(TMessage& Message);
   virtual void DefaultHandler(TMessage& Message);
+
+  // Forgets the popup menu when it is destroyed.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   // The form reader places children through these.
   bool HasParent() const override { return true; }
@@ -272,6 +280,10 @@ protected:
   virtual void CMTextChanged(TMessage& Message);
   virtual void CMCursorChanged(TMessage& Message);
   virtual void CMCtl3DChanged(TMessage& Message);
+  // Shows PopupMenu (when it pops up automatically) and sets Result to 1;
+  // otherwise the default handling runs, and if that shows nothing either
+  // the parent is asked, as child windows do.
+  virtual void WMContextMenu(TMessage& Message);
 
   // The peer: built from the creation parameters (TWinControl through
   // CreateParams/CreateWnd, TGraphicControl directly). A class with a peer
@@ -318,6 +330,7 @@ private:
   TDragMode FDragMode = dmManual;
   TCursor FDragCursor = crDrag;
   int FHelpContext = 0;
+  TPopupMenu* FPopupMenu = nullptr;
   TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   TControlState FControlState;
   String FText;

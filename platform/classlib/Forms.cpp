@@ -307,6 +307,14 @@ void TForm::SetFocusedControl(TWinControl* Control)
   if (Control && Control != this && FFocusedControl == Control) Control->Perform(CM_ENTER);
 }
 
+void TForm::GetChildren(const TGetChildProc& Proc, TComponent* Root)
+{
+  TWinControl::GetChildren(Proc, Root);
+  if (Root != this) return;
+  for (int I = 0; I < ComponentCount(); ++I)
+    if (TComponent* C = Components(I); !C->HasParent()) Proc(C);
+}
+
 void TForm::Notification(TComponent* AComponent, TOperation Operation)
 {
   TWinControl::Notification(AComponent, Operation);

@@ -60,6 +60,9 @@ public:
   TCanvas* Canvas();
 
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Its controls, then (when it is the root being written) the components
+  // it owns that have no parent, such as popup menus.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
   TNotifyEvent OnActivate;
   TNotifyEvent OnDeactivate;

@@ -10,7 +10,7 @@ QUIDLET_PUBLISHED(TLabel, B)
   B.Enum("Alignment", &TLabel::Alignment, &TLabel::SetAlignment).Default(taLeftJustify);
   B.Boolean("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize).Default(true);
   for (const char* name : {"Caption", "Color", "DragCursor", "DragMode", "Enabled", "Font", "ParentColor",
-                           "ParentFont", "ParentShowHint", "ShowHint", "Visible", "OnClick", "OnDblClick",
+                           "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible", "OnClick", "OnDblClick",
                            "OnDragDrop", "OnDragOver", "OnEndDrag", "OnMouseDown", "OnMouseMove", "OnMouseUp",
                            "OnStartDrag"})
     B.Publish(name);

@@ -35,6 +35,8 @@ constexpr uint32_t WM_GETTEXTLENGTH = 0x000E;
 constexpr uint32_t WM_PAINT = 0x000F;
 constexpr uint32_t WM_CLOSE = 0x0010;
 constexpr uint32_t WM_SHOWWINDOW = 0x0018;
+// LParam: the screen position (x low, y high), or -1 when asked from the keyboard.
+constexpr uint32_t WM_CONTEXTMENU = 0x007B;
 constexpr uint32_t WM_KEYDOWN = 0x0100;
 constexpr uint32_t WM_KEYUP = 0x0101;
 constexpr uint32_t WM_CHAR = 0x0102;
@@ -118,6 +120,7 @@ constexpr uint16_t VK_DOWN = 0x28;
 constexpr uint16_t VK_INSERT = 0x2D;
 constexpr uint16_t VK_DELETE = 0x2E;
 // '0'..'9' = 0x30..0x39, 'A'..'Z' = 0x41..0x5A
+constexpr uint16_t VK_APPS = 0x5D; // the Menu key
 constexpr uint16_t VK_NUMPAD0 = 0x60;
 constexpr uint16_t VK_MULTIPLY = 0x6A;
 constexpr uint16_t VK_ADD = 0x6B;

@@ -4,6 +4,8 @@
 #include "classlib/StdCtrls.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -40,7 +42,7 @@ QUIDLET_PUBLISHED(TEdit, B)
 {
   for (const char* name :
        {"AutoSelect", "AutoSize", "BorderStyle", "Color", "Ctl3D", "DragCursor", "DragMode", "Enabled",
-        "Font", "MaxLength", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "ReadOnly",
+        "Font", "MaxLength", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ReadOnly",
         "ShowHint", "TabOrder", "TabStop", "Text", "Visible", "OnChange", "OnClick", "OnDblClick",
         "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress",
         "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDrag"})
@@ -512,6 +514,16 @@ void TCustomEdit::DefaultHandler(TMessage& Message)
   case WM_MOUSEMOVE:
     if (p)
       if (auto* native = dynamic_cast<QMouseEvent*>(p->qtEvent())) p->nativeMouseMove(native);
+    return;
+  case WM_CONTEXTMENU:
+    // The edit window's own menu of standard commands; from the keyboard, at the caret.
+    if (p) {
+      const QPoint at = Message.LParam == -1 ? p->mapToGlobal(p->inputMethodQuery(Qt::ImCursorRectangle).toRect().center())
+                                             : QPoint(LParamX(Message.LParam), LParamY(Message.LParam));
+      QContextMenuEvent request(QContextMenuEvent::Other, p->mapFromGlobal(at), at);
+      QCoreApplication::sendEvent(p, &request);
+      Message.Result = 1;
+    }
     return;
   default:
     TWinControl::DefaultHandler(Message);

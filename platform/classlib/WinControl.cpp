@@ -428,7 +428,16 @@ void TWinControl::WMSize(TMessage& Message)
 
 void TWinControl::WMKeyDown(TMessage& Message)
 {
-  if (!DoKeyDown(Message)) DefaultHandler(Message);
+  if (DoKeyDown(Message)) return;
+  // The Menu key and Shift+F10 ask for the context menu, after OnKeyDown
+  // had its chance to take them.
+  const auto key = static_cast<Word>(Message.WParam);
+  const TShiftState shift = CurrentShift(this) * TShiftState{ssShift, ssCtrl, ssAlt};
+  if ((key == VK_APPS && shift.Empty()) || (key == VK_F10 && shift == TShiftState{ssShift})) {
+    Perform(WM_CONTEXTMENU, 0, -1);
+    return;
+  }
+  DefaultHandler(Message);
 }
 
 void TWinControl::WMKeyUp(TMessage& Message)

@@ -79,7 +79,7 @@ TEST_F(QuidletControlTest, PublishedInterface)
   // ...with TabStop, then the control's own, in declaration order.
   const std::vector<String> Declared = {"AutoSelect", "AutoSize", "BorderStyle", "CalculatorLook", "Color",
     "Ctl3D", "DragCursor", "DragMode", "EditorEnabled", "Enabled", "ExtraButtons", "Font", "ButtonGlyph",
-    "MaxLength", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "ReadOnly", "ShowHint",
+    "MaxLength", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ReadOnly", "ShowHint",
     "TabOrder", "Visible", "Height", "Width", "OnChange", "OnClick", "OnDblClick", "OnDragDrop",
     "OnDragOver", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
     "OnMouseMove", "OnMouseUp", "OnStartDrag", "OnClickBtn", "OnExtraButtonClick"};
@@ -107,7 +107,7 @@ TEST_F(QuidletControlTest, PublishedInterface)
   auto Fresh = std::make_unique<TQuidlet>(nullptr);
   for (const char* Name : {"TabStop", "AutoSelect", "AutoSize", "BorderStyle", "Color", "DragCursor", "DragMode",
          "EditorEnabled", "Enabled", "MaxLength", "ParentColor", "ParentCtl3D", "ParentFont",
-         "ParentShowHint", "ReadOnly", "TabOrder", "Visible"}) {
+         "ParentShowHint", "PopupMenu", "ReadOnly", "TabOrder", "Visible"}) {
     const TPropInfo* Prop = Info->FindProp(Name);
     ASSERT_NE(nullptr, Prop) << Name;
     EXPECT_TRUE(!IsStoredProp(Fresh.get(), *Prop) || IsDefaultPropValue(Fresh.get(), *Prop)) << Name;

@@ -1,5 +1,6 @@
 #include "classlib/qt/ControlPeer.h"
 
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -245,6 +246,14 @@ void ControlPeer::focusIn(QEvent* e)
 void ControlPeer::focusOut(QEvent* e)
 {
   call(e, [&] { m_control->Perform(WM_KILLFOCUS); });
+}
+
+void ControlPeer::contextMenu(QContextMenuEvent* e)
+{
+  call(e, [&] {
+    const QPoint at = e->globalPos();
+    m_control->Perform(WM_CONTEXTMENU, 0, MakeLParam(at.x(), at.y()));
+  });
 }
 
 static bool IsSpecialKey(uint16_t vk)

@@ -13,6 +13,7 @@
 
 #include <initializer_list>
 
+class QContextMenuEvent;
 class QKeyEvent;
 class QMouseEvent;
 
@@ -79,6 +80,8 @@ public:
   void keyRelease(QKeyEvent* e);
   void focusIn(QEvent* e);
   void focusOut(QEvent* e);
+  // A right click: WM_CONTEXTMENU at the click's screen position.
+  void contextMenu(QContextMenuEvent* e);
 
   // The peer of a widget, or nullptr.
   static ControlPeer* of(QObject* object);

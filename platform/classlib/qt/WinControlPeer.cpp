@@ -1,5 +1,6 @@
 #include "classlib/qt/WinControlPeer.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -18,6 +19,17 @@ QWidget* ParentWidgetOf(const TCreateParams& Params)
 bool RoutePeerInput(ControlPeer* Peer, QEvent* Event)
 {
   switch (Event->type()) {
+  case QEvent::ContextMenu: {
+    auto* e = static_cast<QContextMenuEvent*>(Event);
+    // The library's own request for the toolkit's menu (an edit's standard
+    // commands) goes on to the widget.
+    if (e->reason() == QContextMenuEvent::Other) return false;
+    // The Menu key arrives as a key press too (WM_KEYDOWN asks for the
+    // menu); X11 sends this event first, and it must not show a second one.
+    if (e->reason() == QContextMenuEvent::Mouse) Peer->contextMenu(e);
+    Event->accept();
+    return true;
+  }
   case QEvent::MouseButtonPress:
     Peer->mousePress(static_cast<QMouseEvent*>(Event));
     Event->accept();
