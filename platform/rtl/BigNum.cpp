@@ -145,3 +145,80 @@ int TBigNum::CompareScaled(const TBigNum& A, long ExpA, const TBigNum& B, long E
   SB.ShiftLeft(static_cast<unsigned>(ExpB - Low));
   return Compare(SA, SB);
 }
+
+TFixedNum::TFixedNum(unsigned __int128 Value)
+{
+  while (Value) {
+    FWords[FSize++] = static_cast<uint64_t>(Value);
+    Value >>= 64;
+  }
+}
+
+int TFixedNum::BitLength() const
+{
+  return FSize ? FSize * 64 - __builtin_clzll(FWords[FSize - 1]) : 0;
+}
+
+void TFixedNum::Trim()
+{
+  while (FSize && !FWords[FSize - 1])
+    --FSize;
+}
+
+void TFixedNum::MulAdd(uint64_t Factor, uint64_t Addend)
+{
+  uint64_t Carry = Addend;
+  for (int I = 0; I < FSize; ++I) {
+    const UInt128 P = static_cast<UInt128>(FWords[I]) * Factor + Carry;
+    FWords[I] = static_cast<uint64_t>(P);
+    Carry = static_cast<uint64_t>(P >> 64);
+  }
+  if (Carry) {
+    if (FSize == Capacity)
+      __builtin_trap(); // callers stay far below the capacity
+    FWords[FSize++] = Carry;
+  }
+}
+
+void TFixedNum::MulPow5(unsigned Exponent)
+{
+  constexpr uint64_t Pow5_27 = 7450580596923828125ULL; // 5^27, the largest in 64 bits
+  for (; Exponent >= 27; Exponent -= 27)
+    MulAdd(Pow5_27, 0);
+  uint64_t F = 1;
+  while (Exponent--)
+    F *= 5;
+  if (F != 1)
+    MulAdd(F, 0);
+}
+
+uint64_t TFixedNum::Bits64(int Bit) const
+{
+  const int W = Bit / 64, R = Bit % 64;
+  const uint64_t Low = W < FSize ? FWords[W] : 0;
+  if (R == 0)
+    return Low;
+  const uint64_t High = W + 1 < FSize ? FWords[W + 1] : 0;
+  return (Low >> R) | (High << (64 - R));
+}
+
+bool TFixedNum::AnyBitBelow(int Bit) const
+{
+  const int W = Bit / 64, R = Bit % 64;
+  for (int I = 0; I < W && I < FSize; ++I)
+    if (FWords[I])
+      return true;
+  return R && W < FSize && (FWords[W] << (64 - R));
+}
+
+uint64_t TFixedNum::SplitAt(int Bit)
+{
+  const uint64_t Top = Bits64(Bit);
+  const int W = Bit / 64, R = Bit % 64;
+  if (W < FSize) {
+    FSize = W + 1;
+    FWords[W] = R ? FWords[W] & ((1ULL << R) - 1) : 0;
+    Trim();
+  }
+  return Top;
+}
