@@ -146,12 +146,12 @@ int TBigNum::CompareScaled(const TBigNum& A, long ExpA, const TBigNum& B, long E
   return Compare(SA, SB);
 }
 
-TFixedNum::TFixedNum(unsigned __int128 Value)
+TFixedNum::TFixedNum(UInt128 Value)
 {
-  while (Value) {
-    FWords[FSize++] = static_cast<uint64_t>(Value);
-    Value >>= 64;
-  }
+  FWords[0] = static_cast<uint64_t>(Value);
+  FWords[1] = static_cast<uint64_t>(Value >> 64);
+  FSize = 2;
+  Trim();
 }
 
 int TFixedNum::BitLength() const
@@ -178,6 +178,27 @@ void TFixedNum::MulAdd(uint64_t Factor, uint64_t Addend)
       __builtin_trap(); // callers stay far below the capacity
     FWords[FSize++] = Carry;
   }
+}
+
+void TFixedNum::MulAddE19Twice(uint64_t First, uint64_t Second)
+{
+  constexpr uint64_t E19 = 10000000000000000000ULL;
+  uint64_t C1 = First, C2 = Second;
+  for (int I = 0; I < FSize; ++I) {
+    const UInt128 P = static_cast<UInt128>(FWords[I]) * E19 + C1;
+    C1 = static_cast<uint64_t>(P >> 64);
+    const UInt128 Q = static_cast<UInt128>(static_cast<uint64_t>(P)) * E19 + C2;
+    C2 = static_cast<uint64_t>(Q >> 64);
+    FWords[I] = static_cast<uint64_t>(Q);
+  }
+  // The first product's top word C1 still takes the second factor.
+  const UInt128 Q = static_cast<UInt128>(C1) * E19 + C2;
+  for (const uint64_t Word : {static_cast<uint64_t>(Q), static_cast<uint64_t>(Q >> 64)}) {
+    if (FSize == Capacity)
+      __builtin_trap(); // callers stay far below the capacity
+    FWords[FSize++] = Word;
+  }
+  Trim();
 }
 
 void TFixedNum::MulPow5(unsigned Exponent)
@@ -211,9 +232,9 @@ bool TFixedNum::AnyBitBelow(int Bit) const
   return R && W < FSize && (FWords[W] << (64 - R));
 }
 
-uint64_t TFixedNum::SplitAt(int Bit)
+UInt128 TFixedNum::SplitAt(int Bit)
 {
-  const uint64_t Top = Bits64(Bit);
+  const UInt128 Top = Bits64(Bit) | (static_cast<UInt128>(Bits64(Bit + 64)) << 64);
   const int W = Bit / 64, R = Bit % 64;
   if (W < FSize) {
     FSize = W + 1;

@@ -51,15 +51,18 @@ public:
 
   bool IsZero() const { return FSize == 0; }
   int BitLength() const;
-  // this = this * Factor + Addend, with a word of carry at the top.
+  // this = this * Factor + Addend.
   void MulAdd(uint64_t Factor, uint64_t Addend);
+  // this = (this * 10^19 + First) * 10^19 + Second, the two steps chained
+  // word by word in one pass (First, Second < 10^19).
+  void MulAddE19Twice(uint64_t First, uint64_t Second);
   void MulPow5(unsigned Exponent);
   // The bits [Bit, Bit + 64) as one word (zero beyond the top; Bit >= 0).
   uint64_t Bits64(int Bit) const;
   // Whether any bit below Bit is set.
   bool AnyBitBelow(int Bit) const;
-  // Keeps the bits below Bit, returning those from Bit up (at most 64 of them).
-  uint64_t SplitAt(int Bit);
+  // Keeps the bits below Bit, returning those from Bit up (at most 128 of them).
+  unsigned __int128 SplitAt(int Bit);
 
 private:
   void Trim();

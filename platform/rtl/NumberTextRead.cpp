@@ -17,7 +17,7 @@ __extension__ typedef unsigned __int128 UInt128;
 namespace {
 
 constexpr uint64_t E19 = 10000000000000000000ULL;
-constexpr uint64_t Pow5_19 = 19073486328125ULL;
+constexpr uint64_t Pow5_27 = 7450580596923828125ULL;
 
 const uint64_t SmallPowers[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL,
   10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL, 100000000000ULL,
@@ -112,8 +112,16 @@ struct TDigits {
     return V;
   }
 
+  // The same for Length <= 27.
+  UInt128 Chunk27(int64_t Index, int Length) const
+  {
+    if (Length <= 19)
+      return Chunk(Index, Length);
+    return static_cast<UInt128>(Chunk(Index, Length - 19)) * E19 + Chunk(Index + Length - 19, 19);
+  }
+
   // The digits at the powers of ten [Low, Low + Length) as one number.
-  uint64_t ChunkAt(int64_t Low, int Length) const { return Chunk(Top - (Low + Length - 1), Length); }
+  UInt128 ChunkAt(int64_t Low, int Length) const { return Chunk27(Top - (Low + Length - 1), Length); }
 };
 
 // The grammar's parts, and the first 38 significant digits gathered on the
@@ -244,15 +252,16 @@ TDigits Digits(const TParsed& P)
 
 // The sign of the value minus the halfway point b = (2 M + 1) * 2^(E - 1).
 //
-// Where b is an integer (E >= 1) the integer digits are made a binary number
-// in steps of 19 digits, digits below the units counting only as "more"; b
-// has 65 significant bits, so the comparison with it is a glance at the top
-// and a test for zeros below. Where b has a fraction it has finitely many
-// decimal digits: they are made 19 at a time, from its binary fraction times
-// 10^19, and compared with the text's digits at the same places. Each step
-// shortens the fraction by 19 bits, and runs of zeros before the first
-// significant digit are skipped in one multiplication by a power of five, so
-// a fraction of n digits costs about n^2 / 2400 word products.
+// Where b is an integer (E >= 1) the text's integer digits are made a binary
+// number, 38 digits a pass (two chained word products by 10^19), digits below
+// the units counting only as "more"; b has 65 significant bits, so comparing
+// with it is a look at the top and a test for zeros below. Where b has a
+// fraction it has finitely many decimal digits: they are made 27 at a time,
+// from its binary fraction times 5^27 (the fraction shortens by 27 bits a
+// step), and compared with the text's digits at the same places; a run of
+// zeros before the first significant digit is skipped in one multiplication
+// by a power of five. The cost is quadratic only in the digits that can still
+// differ from b: a fraction near 1 compares about 65 digits, however long.
 int CompareHalfway(const TDigits& D, uint64_t M, int E)
 {
   const UInt128 Odd = (static_cast<UInt128>(M) << 1) | 1;
@@ -262,12 +271,12 @@ int CompareHalfway(const TDigits& D, uint64_t M, int E)
     const int64_t Taken = D.Count < D.Top + 1 ? D.Count : D.Top + 1;
     const bool Sticky = Taken < D.Count; // the last significant digit is nonzero
     const int64_t K = D.Top + 1 - Taken; // power of ten of the last digit taken
-    TFixedNum X;
-    int64_t I = 0;
-    const int First = static_cast<int>(Taken % 19 ? Taken % 19 : 19);
-    X.MulAdd(0, D.Chunk(0, First));
-    for (I = First; I < Taken; I += 19)
-      X.MulAdd(E19, D.Chunk(I, 19));
+    // The first 1 to 38 digits, then steps of 38.
+    const int First = static_cast<int>(Taken % 38 ? Taken % 38 : 38);
+    TFixedNum X(First > 19 ? static_cast<UInt128>(D.Chunk(0, First - 19)) * E19 + D.Chunk(First - 19, 19)
+                           : D.Chunk(0, First));
+    for (int64_t I = First; I < Taken; I += 38)
+      X.MulAddE19Twice(D.Chunk(I, 19), D.Chunk(I + 19, 19));
     X.MulPow5(static_cast<unsigned>(K));
     // X * 2^K against Odd * 2^(E - 1).
     const int64_t TopX = X.BitLength() + K;
@@ -301,14 +310,13 @@ int CompareHalfway(const TDigits& D, uint64_t M, int E)
   if (VInt != BInt)
     return VInt < BInt ? -1 : 1;
   TFixedNum F(T < 128 ? Odd & ((static_cast<UInt128>(1) << T) - 1) : Odd);
-  // Skip whole chunks of 19 zeros the text has after the point; b must have
+  // Skip whole chunks of 27 zeros the text has after the point; b must have
   // them too.
   int64_t Low = 0; // the digits made so far end at 10^Low
-  if (D.Top < -19) {
-    const int64_t Skip = (-D.Top - 1) / 19 * 19;
-    if (Skip >= T) { // b's fraction ends within the zeros
-      return F.IsZero() ? (D.Count ? 1 : 0) : -1;
-    }
+  if (D.Top < -27) {
+    const int64_t Skip = (-D.Top - 1) / 27 * 27;
+    if (Skip >= T)
+      return -1; // b's fraction (not zero: Odd is odd) ends within the text's zeros
     F.MulPow5(static_cast<unsigned>(Skip));
     T -= static_cast<int>(Skip);
     if (F.BitLength() > T)
@@ -321,20 +329,18 @@ int CompareHalfway(const TDigits& D, uint64_t M, int E)
       return TextLow < Low ? 1 : 0;
     if (TextLow >= Low)
       return -1; // the text has ended, b has not
-    uint64_t Chunk;
-    if (T > 19) {
-      F.MulAdd(Pow5_19, 0);
-      T -= 19;
+    F.MulAdd(Pow5_27, 0);
+    UInt128 Chunk;
+    if (T > 27) {
+      T -= 27;
       Chunk = F.SplitAt(T);
     } else {
-      // The last chunk: F * 10^19 / 2^T is an integer below 10^19.
-      F.MulAdd(Pow5_19, 0);
-      Chunk = F.Bits64(0) << (19 - T);
-      F = TFixedNum();
+      // The last chunk: F * 10^27 / 2^T is an integer below 10^27.
+      Chunk = F.SplitAt(0) << (27 - T);
       T = 0;
     }
-    Low -= 19;
-    const uint64_t Text = D.ChunkAt(Low, 19);
+    Low -= 27;
+    const UInt128 Text = D.ChunkAt(Low, 27);
     if (Text != Chunk)
       return Text < Chunk ? -1 : 1;
   }
