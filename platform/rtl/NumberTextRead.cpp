@@ -39,22 +39,25 @@ uint64_t Load8(const char* P)
   return V;
 }
 
-// Whether all eight bytes are ASCII digits: high nibble 3, and adding 6 does
-// not carry out of the low one.
-bool EightDigits(uint64_t V)
+// Per byte, zero where the byte is an ASCII digit: high nibble 3, and adding
+// 6 does not carry out of the low one. A carry out of a byte >= 0xFA can only
+// spoil the bytes after it, never the first non-digit found.
+uint64_t NonDigits(uint64_t V)
 {
-  return ((V & 0xF0F0F0F0F0F0F0F0ULL) | (((V + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) ==
-         0x3333333333333333ULL;
+  return ((V & 0xF0F0F0F0F0F0F0F0ULL) ^ 0x3030303030303030ULL) |
+         (((V + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) ^ 0x3030303030303030ULL);
 }
 
-// Eight ASCII digits (the first in the lowest byte) as one number.
-uint64_t EightDigitsValue(uint64_t V)
+// Eight digit values 0..9 (the first in the lowest byte) as one number.
+uint64_t EightValues(uint64_t V)
 {
-  V -= 0x3030303030303030ULL;
   V = V * 10 + (V >> 8); // pairs
   return (((V & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
           (((V >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >> 32;
 }
+
+// Eight ASCII digits (the first in the lowest byte) as one number.
+uint64_t EightDigitsValue(uint64_t V) { return EightValues(V - 0x3030303030303030ULL); }
 
 // Whether a run of digits holds any but '0'.
 bool AnyNonzero(std::string_view Run)
@@ -127,18 +130,20 @@ struct TDigits {
 // The grammar's parts, and the first 38 significant digits gathered on the
 // way: 19 in Hi, up to 19 more in Lo.
 struct TParsed {
-  bool Negative = false;
+  bool Negative;
   std::string_view Int, Frac;
-  int Exponent = 0;
-  uint64_t Hi = 0, Lo = 0;
-  int LoDigits = 0;
-  int64_t Significant = 0; // digits from the first nonzero one, trailing zeros included
-  bool NonzeroDropped = false;
+  int Exponent;
+  uint64_t Hi, Lo;
+  int LoDigits;
+  int64_t Significant; // digits from the first nonzero one, trailing zeros included
+  bool NonzeroDropped;
 
   // The first 38 significant digits into Hi and Lo, given the number of
   // leading zeros; beyond them only whether any digit is nonzero.
   void TakeLong(size_t Zeros)
   {
+    Hi = Lo = 0;
+    LoDigits = 0;
     int Taken = 0;
     for (std::string_view Run : {Int, Frac}) {
       if (Zeros >= Run.size()) {
@@ -161,37 +166,62 @@ struct TParsed {
   }
 };
 
-// Digits from P on, accumulated into W (wrapping when there are too many).
-const char* ScanDigits(const char* P, const char* End, uint64_t& W)
+// Digits from P on, accumulated into W (wrapping when there are too many),
+// eight bytes at a time; returns the end of the run. Near the end of a text
+// of eight bytes or more the last eight are loaded and the ones already read
+// shifted out, so short runs take one step too.
+inline __attribute__((always_inline)) const char* ScanDigits(const char* P, const char* Begin, const char* End,
+                                                             uint64_t& W)
 {
-  while (End - P >= 8 && EightDigits(Load8(P))) {
-    W = W * 100000000 + EightDigitsValue(Load8(P));
-    P += 8;
+  for (;;) {
+    uint64_t V;
+    if (End - P >= 8) {
+      V = Load8(P);
+    } else if (End - Begin >= 8 && P < End) {
+      V = Load8(End - 8) >> (8 * (8 - (End - P))); // zero bytes past the end stop the run
+    } else {
+      while (P < End && IsDigit(*P))
+        W = W * 10 + static_cast<unsigned>(*P++ - '0');
+      return P;
+    }
+    const uint64_t Stop = NonDigits(V);
+    if (!Stop) {
+      W = W * 100000000 + EightDigitsValue(V);
+      P += 8;
+      continue;
+    }
+    const int Digits = __builtin_ctzll(Stop) / 8;
+    if (Digits) {
+      // The digits moved to the top bytes, zeros (leading zero digits) below;
+      // no borrow reaches them from the bytes before.
+      const uint64_t Values = (V - 0x3030303030303030ULL) << (64 - 8 * Digits);
+      W = W * SmallPowers[Digits] + EightValues(Values);
+    }
+    return P + Digits;
   }
-  while (P < End && IsDigit(*P))
-    W = W * 10 + static_cast<unsigned>(*P++ - '0');
-  return P;
 }
 
-bool Parse(std::string_view S, char Separator, TParsed& Out)
+inline __attribute__((always_inline)) bool Parse(std::string_view S, char Separator, TParsed& Out)
 {
   const char* P = S.data();
   const char* const End = P + S.size();
   while (P < End && *P == ' ')
     ++P;
+  Out.Negative = false;
   if (P < End && (*P == '+' || *P == '-'))
     Out.Negative = *P++ == '-';
   // All digits go into W first; only a mantissa of more than 19 significant
   // digits is gathered again the careful way.
   uint64_t W = 0;
   const char* IntStart = P;
-  P = ScanDigits(P, End, W);
+  P = ScanDigits(P, S.data(), End, W);
   Out.Int = std::string_view(IntStart, static_cast<size_t>(P - IntStart));
+  Out.Frac = std::string_view();
   bool HasSeparator = false;
   if (P < End && *P == Separator) {
     HasSeparator = true;
     const char* FracStart = ++P;
-    P = ScanDigits(P, End, W);
+    P = ScanDigits(P, S.data(), End, W);
     Out.Frac = std::string_view(FracStart, static_cast<size_t>(P - FracStart));
   }
   if (Out.Int.empty() && !HasSeparator)
@@ -222,10 +252,14 @@ bool Parse(std::string_view S, char Separator, TParsed& Out)
     while (Zeros - Out.Int.size() < Out.Frac.size() && Out.Frac[Zeros - Out.Int.size()] == '0')
       ++Zeros;
   Out.Significant = static_cast<int64_t>(Out.Int.size() + Out.Frac.size() - Zeros);
-  if (Out.Significant <= 19)
+  Out.NonzeroDropped = false;
+  if (Out.Significant <= 19) {
     Out.Hi = W;
-  else
+    Out.Lo = 0;
+    Out.LoDigits = 0;
+  } else {
     Out.TakeLong(Zeros);
+  }
   return true;
 }
 
@@ -395,19 +429,28 @@ TRounding RoundProduct(UInt128 W, int Q, bool Exact)
   E += Drop - 192;
   if (Drop > 257) // below a quarter of the smallest denormal, whatever the error
     return {TOutcome::Done, 0, E};
-  const uint64_t Words[5] = {N0, N1, N2, N3, 0};
-  auto Bits = [&](int Bit) { // bits [Bit, Bit + 64) of N, Bit in [0, 256]
-    const int W0 = Bit / 64, R = Bit % 64;
-    return R ? (Words[W0] >> R) | (Words[W0 + 1] << (64 - R)) : Words[W0];
-  };
-  uint64_t M = Drop >= 256 ? 0 : Bits(Drop);
   // The remainder's top 128 bits against the half, the rest only as sticky.
-  const int Low = Drop - 128;
-  const UInt128 Rem = (static_cast<UInt128>(Bits(Low + 64)) << 64) | Bits(Low);
-  bool Sticky = false;
-  for (int I = 0; I < Low / 64; ++I)
-    Sticky = Sticky || Words[I];
-  Sticky = Sticky || (Low % 64 && (Words[Low / 64] << (64 - Low % 64)));
+  uint64_t M;
+  UInt128 Rem;
+  bool Sticky;
+  if (Drop == 192) {
+    M = N3;
+    Rem = (static_cast<UInt128>(N2) << 64) | N1;
+    Sticky = N0;
+  } else {
+    const uint64_t Words[5] = {N0, N1, N2, N3, 0};
+    auto Bits = [&](int Bit) { // bits [Bit, Bit + 64) of N, Bit in [0, 256]
+      const int W0 = Bit / 64, R = Bit % 64;
+      return R ? (Words[W0] >> R) | (Words[W0 + 1] << (64 - R)) : Words[W0];
+    };
+    M = Drop >= 256 ? 0 : Bits(Drop);
+    const int Low = Drop - 128;
+    Rem = (static_cast<UInt128>(Bits(Low + 64)) << 64) | Bits(Low);
+    Sticky = false;
+    for (int I = 0; I < Low / 64; ++I)
+      Sticky = Sticky || Words[I];
+    Sticky = Sticky || (Low % 64 && (Words[Low / 64] << (64 - Low % 64)));
+  }
   const UInt128 Half = static_cast<UInt128>(1) << 127;
   // The error is below 2^136 units of N (see the header comment of Pow10 and
   // the bound on W); in units of Rem that is 2^(264 - Drop), plus one for the
@@ -442,7 +485,7 @@ const Extended ExactPowers[] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 
   1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
 // The magnitude of the decimal value, false when it lies beyond the range.
-bool Magnitude(const TParsed& P, Extended& Result)
+inline __attribute__((always_inline)) bool Magnitude(const TParsed& P, Extended& Result)
 {
   if (P.Significant == 0) {
     Result = 0;
@@ -486,9 +529,8 @@ bool Magnitude(const TParsed& P, Extended& Result)
   return true;
 }
 
-} // namespace
-
-bool TryStrToFloat(std::string_view Text, Extended& Value, char Separator)
+// Shared by the public functions so that each has its own inlined copy.
+inline __attribute__((always_inline)) bool Read(std::string_view Text, Extended& Value, char Separator)
 {
   TParsed P;
   Extended Result;
@@ -498,16 +540,28 @@ bool TryStrToFloat(std::string_view Text, Extended& Value, char Separator)
   return true;
 }
 
+[[noreturn]] void RaiseConvertError(std::string_view Text)
+{
+  throw EConvertError(FormatMessage("'%s' is not a valid floating point value", {String(Text)}));
+}
+
+} // namespace
+
+bool TryStrToFloat(std::string_view Text, Extended& Value, char Separator)
+{
+  return Read(Text, Value, Separator);
+}
+
 bool TryStrToFloat(std::string_view Text, Extended& Value)
 {
-  return TryStrToFloat(Text, Value, DecimalSeparator());
+  return Read(Text, Value, DecimalSeparator());
 }
 
 Extended StrToFloat(std::string_view Text, char Separator)
 {
   Extended Value;
-  if (!TryStrToFloat(Text, Value, Separator))
-    throw EConvertError(FormatMessage("'%s' is not a valid floating point value", {String(Text)}));
+  if (!Read(Text, Value, Separator))
+    RaiseConvertError(Text);
   return Value;
 }
 
