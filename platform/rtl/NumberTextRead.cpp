@@ -10,6 +10,7 @@
 #include "rtl/NumberText.h"
 #include "rtl/PowersOfTen.h"
 
+#include <algorithm>
 #include <cstring>
 
 __extension__ typedef unsigned __int128 UInt128;
@@ -152,14 +153,18 @@ struct TParsed {
       }
       size_t I = Zeros;
       Zeros = 0;
-      for (; I < Run.size() && Taken < 38; ++I, ++Taken) {
-        const unsigned D = static_cast<unsigned>(Run[I] - '0');
-        if (Taken < 19) {
-          Hi = Hi * 10 + D;
-        } else {
-          Lo = Lo * 10 + D;
-          ++LoDigits;
-        }
+      if (Taken < 19) {
+        const int K = static_cast<int>(std::min<size_t>(19 - Taken, Run.size() - I));
+        Hi = Hi * SmallPowers[K] + RunValue(Run.data() + I, K);
+        Taken += K;
+        I += static_cast<size_t>(K);
+      }
+      if (Taken >= 19 && Taken < 38) {
+        const int K = static_cast<int>(std::min<size_t>(38 - Taken, Run.size() - I));
+        Lo = Lo * SmallPowers[K] + RunValue(Run.data() + I, K);
+        LoDigits += K;
+        Taken += K;
+        I += static_cast<size_t>(K);
       }
       NonzeroDropped = NonzeroDropped || AnyNonzero(Run.substr(I));
     }
