@@ -479,15 +479,54 @@ TRounding RoundProduct(UInt128 W, int Q, bool Exact)
   return {TOutcome::Done, M, E};
 }
 
-Extended Compose(uint64_t M, int E)
-{
-  // Below 2^63 only at the lowest exponent: a denormal.
-  return ExtFromBits(M, M >> 63 ? static_cast<unsigned>(E + 16446) : 0);
-}
-
 const Extended ExactPowers[] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L,
   1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L,
   1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+// The same for a W of at most 19 digits (exact), on a 64x128-bit product:
+// the common case of texts with large or small exponents.
+TRounding RoundProduct64(uint64_t W, int Q)
+{
+  const TPow10 P = Pow10(Q);
+  const int Lz = __builtin_clzll(W);
+  const uint64_t Wn = W << Lz;
+  const UInt128 Lo = static_cast<UInt128>(Wn) * P.Lo, Hi = static_cast<UInt128>(Wn) * P.Hi;
+  uint64_t N0 = static_cast<uint64_t>(Lo);
+  const UInt128 Mid = (Lo >> 64) + static_cast<uint64_t>(Hi);
+  uint64_t N1 = static_cast<uint64_t>(Mid);
+  uint64_t N2 = static_cast<uint64_t>((Hi >> 64) + (Mid >> 64));
+  int Norm = 0;
+  if (!(N2 >> 63)) {
+    Norm = 1;
+    N2 = (N2 << 1) | (N1 >> 63);
+    N1 = (N1 << 1) | (N0 >> 63);
+    N0 <<= 1;
+  }
+  int E = 128 + P.Exponent - Lz - Norm;
+  if (E < ExtMinExponent)
+    return RoundProduct(W, Q, true); // a denormal rounds at a coarser place
+  uint64_t M = N2;
+  const UInt128 Rem = (static_cast<UInt128>(N1) << 64) | N0;
+  const UInt128 Half = static_cast<UInt128>(1) << 127;
+  // Pow10ErrorUlps * Wn < 2^67 units of the product, doubled by the shift.
+  const UInt128 Margin = static_cast<UInt128>(1) << 68;
+  bool Up;
+  if (Rem > Half)
+    Up = true;
+  else if (P.Exact)
+    Up = Rem == Half && (M & 1);
+  else if (Rem <= Half - Margin)
+    Up = false;
+  else
+    return {TOutcome::Unsure, M, E};
+  if (Up && ++M == 0) {
+    M = 1ULL << 63;
+    ++E;
+  }
+  if (E > ExtMaxExponent)
+    return {TOutcome::Overflow, 0, 0};
+  return {TOutcome::Done, M, E};
+}
 
 // The magnitude of the decimal value, false when it lies beyond the range.
 inline __attribute__((always_inline)) bool Magnitude(const TParsed& P, Extended& Result)
@@ -518,7 +557,7 @@ inline __attribute__((always_inline)) bool Magnitude(const TParsed& P, Extended&
                                          : static_cast<UInt128>(P.Hi) * SmallPowers[P.LoDigits] + P.Lo;
   // Trailing zeros beyond the 38 digits kept are part of the scale.
   const int Q = static_cast<int>(Top - Kept);
-  TRounding R = RoundProduct(W, Q, !P.NonzeroDropped);
+  TRounding R = P.Significant <= 19 ? RoundProduct64(P.Hi, Q) : RoundProduct(W, Q, !P.NonzeroDropped);
   if (R.Outcome == TOutcome::Overflow)
     return false;
   if (R.Outcome == TOutcome::Unsure) {
@@ -530,7 +569,7 @@ inline __attribute__((always_inline)) bool Magnitude(const TParsed& P, Extended&
     if (R.Exponent > ExtMaxExponent)
       return false;
   }
-  Result = Compose(R.Significand, R.Exponent);
+  Result = ExtCompose(R.Significand, R.Exponent);
   return true;
 }
 
