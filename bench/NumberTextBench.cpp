@@ -58,12 +58,25 @@ const std::vector<std::string>& Texts()
   return T;
 }
 
+// One pass over a set of texts, out of line so that callgrind can count it
+// alone (--toggle-collect='*ReadAllOurs*' or '*ReadAllStrtold*').
+__attribute__((noinline)) void ReadAllOurs(const std::vector<std::string>& T)
+{
+  for (const std::string& S : T)
+    benchmark::DoNotOptimize(StrToFloat(S, '.'));
+}
+
+__attribute__((noinline)) void ReadAllStrtold(const std::vector<std::string>& T)
+{
+  for (const std::string& S : T)
+    benchmark::DoNotOptimize(std::strtold(S.c_str(), nullptr));
+}
+
 void BM_Read_StrToFloat(benchmark::State& State)
 {
   const auto& T = Texts();
   for (auto _ : State)
-    for (const std::string& S : T)
-      benchmark::DoNotOptimize(StrToFloat(S, '.'));
+    ReadAllOurs(T);
   State.SetItemsProcessed(State.iterations() * static_cast<int64_t>(T.size()));
 }
 
@@ -71,8 +84,7 @@ void BM_Read_strtold(benchmark::State& State)
 {
   const auto& T = Texts();
   for (auto _ : State)
-    for (const std::string& S : T)
-      benchmark::DoNotOptimize(std::strtold(S.c_str(), nullptr));
+    ReadAllStrtold(T);
   State.SetItemsProcessed(State.iterations() * static_cast<int64_t>(T.size()));
 }
 
@@ -142,13 +154,12 @@ void BM_Long(benchmark::State& State, TKind Kind, int Digits)
       State.SkipWithError(("read differently: " + S).c_str());
       return;
     }
-  for (auto _ : State)
-    for (const std::string& S : T) {
-      if constexpr (Ours)
-        benchmark::DoNotOptimize(StrToFloat(S, '.'));
-      else
-        benchmark::DoNotOptimize(std::strtold(S.c_str(), nullptr));
-    }
+  for (auto _ : State) {
+    if constexpr (Ours)
+      ReadAllOurs(T);
+    else
+      ReadAllStrtold(T);
+  }
   State.SetItemsProcessed(State.iterations() * static_cast<int64_t>(T.size()));
 }
 

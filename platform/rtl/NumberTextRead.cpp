@@ -343,9 +343,7 @@ int CompareHalfway(const TDigits& D, uint64_t M, int E)
   if (D.Top >= 20)
     return 1; // b < 2^66
   const UInt128 BInt = T < 128 ? Odd >> T : 0;
-  UInt128 VInt = 0;
-  for (int64_t Pos = D.Top; Pos >= 0; --Pos)
-    VInt = VInt * 10 + D.ChunkAt(Pos, 1);
+  const UInt128 VInt = D.Top >= 0 ? D.Chunk27(0, static_cast<int>(D.Top + 1)) : 0;
   if (VInt != BInt)
     return VInt < BInt ? -1 : 1;
   TFixedNum F(T < 128 ? Odd & ((static_cast<UInt128>(1) << T) - 1) : Odd);
