@@ -51,9 +51,9 @@ public:
   {
     std::string S = std::to_string(FLimbs.back());
     for (size_t I = FLimbs.size() - 1; I-- > 0;) {
-      const std::string Part = std::to_string(FLimbs[I]);
-      S.append(9 - Part.size(), '0');
-      S += Part;
+      const std::string Limb = std::to_string(FLimbs[I]);
+      S.append(9 - Limb.size(), '0');
+      S += Limb;
     }
     return S;
   }
