@@ -1,6 +1,8 @@
 // Number text against the C library: the same 10,000 mixed values read and
-// written by our functions and by strtold / snprintf("%.15Lg") (C locale).
+// written by our functions and by strtold / snprintf("%.15Lg") (C locale);
+// then long texts (10 to 3000 significant digits) of six kinds, read by both.
 
+#include "../tests/rtl/HalfwayTexts.h"
 #include "rtl/NumberText.h"
 
 #include <benchmark/benchmark.h>
@@ -56,12 +58,25 @@ const std::vector<std::string>& Texts()
   return T;
 }
 
+// One pass over a set of texts, out of line so that callgrind can count it
+// alone (--toggle-collect='*ReadAllOurs*' or '*ReadAllStrtold*').
+__attribute__((noinline)) void ReadAllOurs(const std::vector<std::string>& T)
+{
+  for (const std::string& S : T)
+    benchmark::DoNotOptimize(StrToFloat(S, '.'));
+}
+
+__attribute__((noinline)) void ReadAllStrtold(const std::vector<std::string>& T)
+{
+  for (const std::string& S : T)
+    benchmark::DoNotOptimize(std::strtold(S.c_str(), nullptr));
+}
+
 void BM_Read_StrToFloat(benchmark::State& State)
 {
   const auto& T = Texts();
   for (auto _ : State)
-    for (const std::string& S : T)
-      benchmark::DoNotOptimize(StrToFloat(S, '.'));
+    ReadAllOurs(T);
   State.SetItemsProcessed(State.iterations() * static_cast<int64_t>(T.size()));
 }
 
@@ -69,8 +84,7 @@ void BM_Read_strtold(benchmark::State& State)
 {
   const auto& T = Texts();
   for (auto _ : State)
-    for (const std::string& S : T)
-      benchmark::DoNotOptimize(std::strtold(S.c_str(), nullptr));
+    ReadAllStrtold(T);
   State.SetItemsProcessed(State.iterations() * static_cast<int64_t>(T.size()));
 }
 
@@ -95,6 +109,73 @@ void BM_Write_snprintf(benchmark::State& State)
   State.SetItemsProcessed(State.iterations() * static_cast<int64_t>(V.size()));
 }
 
+// Long texts. Random kinds: an integer of N digits, and a fraction whose point
+// follows the third digit. Halfway kinds: exact halfway points between two
+// Extended values with N significant digits, integers ((2M+1) * 2^K) and
+// fractions ((2M+1) * 2^-T); near-halfway kinds move the last digit of those by
+// one, alternately up and down, the closest a text of N digits gets to a
+// halfway point without being one.
+enum class TKind { Int, Frac, HalfInt, HalfFrac, NearInt, NearFrac };
+constexpr const char* KindNames[] = {"Int", "Frac", "HalfInt", "HalfFrac", "NearInt", "NearFrac"};
+constexpr int LongLengths[] = {10, 20, 100, 300, 1000, 3000};
+constexpr int LongSetSize = 32;
+
+std::vector<std::string> LongTexts(TKind Kind, int Digits)
+{
+  std::mt19937_64 Rng(static_cast<uint64_t>(Digits) * 16 + static_cast<uint64_t>(Kind));
+  std::vector<std::string> Out;
+  for (int I = 0; I < LongSetSize; ++I) {
+    std::string T;
+    switch (Kind) {
+    case TKind::Int:
+    case TKind::Frac:
+      T += static_cast<char>('1' + Rng() % 9);
+      while (static_cast<int>(T.size()) < Digits)
+        T += static_cast<char>('0' + Rng() % 10);
+      if (Kind == TKind::Frac)
+        T.insert(3, 1, '.');
+      break;
+    case TKind::HalfInt: T = halfway::IntegerHalfway(Rng(), static_cast<size_t>(Digits)); break;
+    case TKind::HalfFrac: T = halfway::FractionHalfway(Rng(), static_cast<size_t>(Digits)); break;
+    case TKind::NearInt: T = halfway::Nudged(halfway::IntegerHalfway(Rng(), static_cast<size_t>(Digits)), I % 2); break;
+    case TKind::NearFrac: T = halfway::Nudged(halfway::FractionHalfway(Rng(), static_cast<size_t>(Digits)), I % 2); break;
+    }
+    Out.push_back(T);
+  }
+  return Out;
+}
+
+template <bool Ours>
+void BM_Long(benchmark::State& State, TKind Kind, int Digits)
+{
+  const std::vector<std::string> T = LongTexts(Kind, Digits);
+  for (const std::string& S : T)
+    if (StrToFloat(S, '.') != std::strtold(S.c_str(), nullptr)) {
+      State.SkipWithError(("read differently: " + S).c_str());
+      return;
+    }
+  for (auto _ : State) {
+    if constexpr (Ours)
+      ReadAllOurs(T);
+    else
+      ReadAllStrtold(T);
+  }
+  State.SetItemsProcessed(State.iterations() * static_cast<int64_t>(T.size()));
+}
+
+void RegisterLongTexts()
+{
+  for (int Digits : LongLengths)
+    for (int K = 0; K < 6; ++K) {
+      const TKind Kind = static_cast<TKind>(K);
+      if (Digits < 20 && Kind != TKind::Int && Kind != TKind::Frac)
+        continue; // a halfway point has at least 20 significant digits
+      const std::string Name = std::string("BM_Long/") + KindNames[K] + "/" + std::to_string(Digits);
+      benchmark::RegisterBenchmark((Name + "/StrToFloat").c_str(), BM_Long<true>, Kind, Digits);
+      benchmark::RegisterBenchmark((Name + "/strtold").c_str(), BM_Long<false>, Kind, Digits);
+    }
+}
+
 BENCHMARK(BM_Read_StrToFloat);
 BENCHMARK(BM_Read_strtold);
 BENCHMARK(BM_Write_FloatToStr);
@@ -102,4 +183,13 @@ BENCHMARK(BM_Write_snprintf);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+  RegisterLongTexts();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -145,3 +145,101 @@ int TBigNum::CompareScaled(const TBigNum& A, long ExpA, const TBigNum& B, long E
   SB.ShiftLeft(static_cast<unsigned>(ExpB - Low));
   return Compare(SA, SB);
 }
+
+TFixedNum::TFixedNum(UInt128 Value)
+{
+  FWords[0] = static_cast<uint64_t>(Value);
+  FWords[1] = static_cast<uint64_t>(Value >> 64);
+  FSize = 2;
+  Trim();
+}
+
+int TFixedNum::BitLength() const
+{
+  return FSize ? FSize * 64 - __builtin_clzll(FWords[FSize - 1]) : 0;
+}
+
+void TFixedNum::Trim()
+{
+  while (FSize && !FWords[FSize - 1])
+    --FSize;
+}
+
+void TFixedNum::MulAdd(uint64_t Factor, uint64_t Addend)
+{
+  uint64_t Carry = Addend;
+  for (int I = 0; I < FSize; ++I) {
+    const UInt128 P = static_cast<UInt128>(FWords[I]) * Factor + Carry;
+    FWords[I] = static_cast<uint64_t>(P);
+    Carry = static_cast<uint64_t>(P >> 64);
+  }
+  if (Carry) {
+    if (FSize == Capacity)
+      __builtin_trap(); // callers stay far below the capacity
+    FWords[FSize++] = Carry;
+  }
+}
+
+void TFixedNum::MulAddE19Twice(uint64_t First, uint64_t Second)
+{
+  constexpr uint64_t E19 = 10000000000000000000ULL;
+  uint64_t C1 = First, C2 = Second;
+  for (int I = 0; I < FSize; ++I) {
+    const UInt128 P = static_cast<UInt128>(FWords[I]) * E19 + C1;
+    C1 = static_cast<uint64_t>(P >> 64);
+    const UInt128 Q = static_cast<UInt128>(static_cast<uint64_t>(P)) * E19 + C2;
+    C2 = static_cast<uint64_t>(Q >> 64);
+    FWords[I] = static_cast<uint64_t>(Q);
+  }
+  // The first product's top word C1 still takes the second factor.
+  const UInt128 Q = static_cast<UInt128>(C1) * E19 + C2;
+  for (const uint64_t Word : {static_cast<uint64_t>(Q), static_cast<uint64_t>(Q >> 64)}) {
+    if (FSize == Capacity)
+      __builtin_trap(); // callers stay far below the capacity
+    FWords[FSize++] = Word;
+  }
+  Trim();
+}
+
+void TFixedNum::MulPow5(unsigned Exponent)
+{
+  constexpr uint64_t Pow5_27 = 7450580596923828125ULL; // 5^27, the largest in 64 bits
+  for (; Exponent >= 27; Exponent -= 27)
+    MulAdd(Pow5_27, 0);
+  uint64_t F = 1;
+  while (Exponent--)
+    F *= 5;
+  if (F != 1)
+    MulAdd(F, 0);
+}
+
+uint64_t TFixedNum::Bits64(int Bit) const
+{
+  const int W = Bit / 64, R = Bit % 64;
+  const uint64_t Low = W < FSize ? FWords[W] : 0;
+  if (R == 0)
+    return Low;
+  const uint64_t High = W + 1 < FSize ? FWords[W + 1] : 0;
+  return (Low >> R) | (High << (64 - R));
+}
+
+bool TFixedNum::AnyBitBelow(int Bit) const
+{
+  const int W = Bit / 64, R = Bit % 64;
+  for (int I = 0; I < W && I < FSize; ++I)
+    if (FWords[I])
+      return true;
+  return R && W < FSize && (FWords[W] << (64 - R));
+}
+
+UInt128 TFixedNum::SplitAt(int Bit)
+{
+  const UInt128 Top = Bits64(Bit) | (static_cast<UInt128>(Bits64(Bit + 64)) << 64);
+  const int W = Bit / 64, R = Bit % 64;
+  if (W < FSize) {
+    FSize = W + 1;
+    FWords[W] = R ? FWords[W] & ((1ULL << R) - 1) : 0;
+    Trim();
+  }
+  return Top;
+}

@@ -1,7 +1,11 @@
 #pragma once
-// A small unsigned big integer for the exact cases of number text: enough to
-// build an integer from decimal digits, scale by powers of 2 and 5, and compare.
-// Internal to the run-time library.
+// Unsigned big integers for the exact cases of number text. Internal to the
+// run-time library.
+//
+// TBigNum: growable, enough to build an integer from decimal digits, scale by
+// powers of 2 and 5, and compare (the writer and the power tables).
+// TFixedNum: held in place with a fixed capacity, for the reader's exact
+// comparisons, which then allocate nothing.
 
 #include <cstdint>
 #include <vector>
@@ -33,4 +37,35 @@ public:
 private:
   void Trim();
   std::vector<uint64_t> FLimbs; // least significant first, no leading zero limbs
+};
+
+// At most Capacity words: enough for any integer below 2^16640, which covers
+// every value the reader compares (Extended values and their halfway points
+// lie below 2^16385, and their fractions have at most 16446 bits).
+class TFixedNum {
+public:
+  static constexpr int Capacity = 264;
+
+  TFixedNum() = default;
+  explicit TFixedNum(unsigned __int128 Value);
+
+  bool IsZero() const { return FSize == 0; }
+  int BitLength() const;
+  // this = this * Factor + Addend.
+  void MulAdd(uint64_t Factor, uint64_t Addend);
+  // this = (this * 10^19 + First) * 10^19 + Second, the two steps chained
+  // word by word in one pass (First, Second < 10^19).
+  void MulAddE19Twice(uint64_t First, uint64_t Second);
+  void MulPow5(unsigned Exponent);
+  // The bits [Bit, Bit + 64) as one word (zero beyond the top; Bit >= 0).
+  uint64_t Bits64(int Bit) const;
+  // Whether any bit below Bit is set.
+  bool AnyBitBelow(int Bit) const;
+  // Keeps the bits below Bit, returning those from Bit up (at most 128 of them).
+  unsigned __int128 SplitAt(int Bit);
+
+private:
+  void Trim();
+  uint64_t FWords[Capacity]; // least significant first; only FSize are in use
+  int FSize = 0;
 };

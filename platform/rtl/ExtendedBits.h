@@ -29,3 +29,16 @@ inline TExtParts ExtSplit(Extended Value)
   P.Exponent = (Biased ? Biased : 1) - 16383 - 63;
   return P;
 }
+
+// The inverse for the reader: Significand * 2^Exponent, a denormal (biased
+// exponent 0) when the significand is below 2^63 at the lowest exponent.
+inline Extended ExtCompose(uint64_t Significand, int Exponent)
+{
+  const uint16_t Biased = Significand >> 63 ? static_cast<uint16_t>(Exponent + 16446) : 0;
+  unsigned char Bytes[sizeof(Extended)] = {};
+  std::memcpy(Bytes, &Significand, 8);
+  std::memcpy(Bytes + 8, &Biased, 2);
+  Extended Value;
+  std::memcpy(&Value, Bytes, sizeof(Value));
+  return Value;
+}

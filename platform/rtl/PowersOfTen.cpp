@@ -1,6 +1,7 @@
 #include "rtl/PowersOfTen.h"
 #include "rtl/BigNum.h"
 
+#include <cstddef>
 #include <vector>
 
 __extension__ typedef unsigned __int128 UInt128;
@@ -48,8 +49,22 @@ TPow10 Multiply(const TPow10& A, const TPow10& B)
   return P;
 }
 
+TPow10 Compose(const std::vector<TPow10>& Small, const std::vector<TPow10>& Up, const std::vector<TPow10>& Down, int Q)
+{
+  if (Q >= 0) {
+    const int J = Q / StepBits, R = Q % StepBits;
+    return J == 0 ? Small[R] : Multiply(Up[J], Small[R]);
+  }
+  const int J = (-Q + StepBits - 1) / StepBits, R = Q + J * StepBits;
+  return R == 0 ? Down[J] : Multiply(Down[J], Small[R]);
+}
+
+// The powers met in everyday numbers are kept ready: the same entries as the
+// product of two table entries gives, so with the same error bound.
+constexpr int NearMax = 400;
+
 struct TTable {
-  std::vector<TPow10> Small, Up, Down;
+  std::vector<TPow10> Small, Up, Down, Near;
   TTable()
   {
     // 10^r for r in [0, 64): exact integers.
@@ -79,20 +94,20 @@ struct TTable {
         }
       }
     }
+    for (int Q = -NearMax; Q <= NearMax; ++Q)
+      Near.push_back(Compose(Small, Up, Down, Q));
   }
 };
 
 } // namespace
 
-// One 128x128-bit product per call keeps the start-up cost to the two short
-// tables (a full table took about a millisecond to build).
+// Beyond the everyday range one 128x128-bit product per call keeps the
+// start-up cost to short tables (a full table took about a millisecond to
+// build).
 TPow10 Pow10(int Q)
 {
   static const TTable Table;
-  if (Q >= 0) {
-    const int J = Q / StepBits, R = Q % StepBits;
-    return J == 0 ? Table.Small[R] : Multiply(Table.Up[J], Table.Small[R]);
-  }
-  const int J = (-Q + StepBits - 1) / StepBits, R = Q + J * StepBits;
-  return R == 0 ? Table.Down[J] : Multiply(Table.Down[J], Table.Small[R]);
+  if (Q >= -NearMax && Q <= NearMax)
+    return Table.Near[static_cast<size_t>(Q + NearMax)];
+  return Compose(Table.Small, Table.Up, Table.Down, Q);
 }

@@ -19,5 +19,6 @@ constexpr int Pow10Max = 4990;
 // lie below the true power.
 constexpr int Pow10ErrorUlps = 8;
 
-// Q in [Pow10Min, Pow10Max]. Built from two short tables made on first use.
+// Q in [Pow10Min, Pow10Max]. Made on first use: 10^-400..10^400 ready, the
+// rest from two short tables.
 TPow10 Pow10(int Q);

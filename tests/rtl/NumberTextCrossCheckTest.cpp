@@ -1,6 +1,7 @@
 // Randomized cross-checks against glibc's exact conversions (C locale), with a
 // fixed seed so a failure repeats.
 
+#include "HalfwayTexts.h"
 #include "ReferenceFormat.h"
 #include "rtl/NumberText.h"
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +46,12 @@ Extended FromParts(uint64_t Significand, int Biased)
   return V;
 }
 
+// Long texts are shown by their ends.
+std::string Shown(const std::string& Text)
+{
+  return Text.size() <= 200 ? Text : Text.substr(0, 90) + "..." + Text.substr(Text.size() - 90) + " (" + std::to_string(Text.size()) + " chars)";
+}
+
 void ExpectReadsLikeStrtold(const std::string& Text)
 {
   Extended Ours = 0;
@@ -51,10 +59,10 @@ void ExpectReadsLikeStrtold(const std::string& Text)
   errno = 0;
   const Extended Theirs = std::strtold(Text.c_str(), nullptr);
   if (std::isinf(Theirs)) {
-    EXPECT_FALSE(Read) << Text;
+    EXPECT_FALSE(Read) << Shown(Text);
   } else {
-    ASSERT_TRUE(Read) << Text;
-    EXPECT_EQ(Ours, Theirs) << Text;
+    ASSERT_TRUE(Read) << Shown(Text);
+    EXPECT_EQ(Ours, Theirs) << Shown(Text);
   }
 }
 
@@ -147,6 +155,79 @@ TEST(CrossCheck, ReadingDenormalsAndTheRangeEnds)
                           : 4925 + static_cast<int>(Rng() % 10) - Digits;
     ExpectReadsLikeStrtold(Text + ExpText(Exp));
   }
+}
+
+// Halfway points of 20 to 3000 significant digits, and the texts closest to
+// them on either side, written in several ways: whatever settles them (the
+// bounded product or the exact comparison), they must round like strtold.
+TEST(CrossCheck, ReadingLongHalfwayTextsAtManyLengths)
+{
+  std::mt19937_64 Rng(31337);
+  const size_t Lengths[] = {20, 21, 27, 37, 38, 39, 40, 45, 57, 76, 100, 171, 300, 777, 1500, 3000};
+  for (size_t Digits : Lengths)
+    for (int I = 0; I < 12; ++I) {
+      const std::string Int = halfway::IntegerHalfway(Rng(), Digits);
+      const std::string Frac = halfway::FractionHalfway(Rng(), Digits);
+      for (const std::string& H : {Int, Frac}) {
+        ExpectReadsLikeStrtold(H);
+        ExpectReadsLikeStrtold(halfway::Nudged(H, true));
+        ExpectReadsLikeStrtold(halfway::Nudged(H, false));
+      }
+      // Zeros after the last digit change nothing; a 1 far down does.
+      ExpectReadsLikeStrtold(Int + ".000000000000000000000000000000");
+      ExpectReadsLikeStrtold(Int + ".000000000000000000000000000001");
+      ExpectReadsLikeStrtold(Int + "00000E-5");
+      ExpectReadsLikeStrtold(Int + "00001E-5");
+      const size_t E = Frac.find('E');
+      const std::string Mantissa = Frac.substr(0, E);
+      const int T = std::stoi(Frac.substr(E + 2));
+      ExpectReadsLikeStrtold(Mantissa + std::string(40, '0') + "1" + ExpText(-T - 41));
+      ExpectReadsLikeStrtold(Mantissa + std::string(40, '0') + ExpText(-T - 40));
+      // Written out with the point, leading zeros and all.
+      const int Places = T - static_cast<int>(Mantissa.size());
+      const std::string Plain = T == 0       ? Mantissa
+                                : Places >= 0 ? "0." + std::string(static_cast<size_t>(Places), '0') + Mantissa
+                                              : Mantissa.substr(0, Mantissa.size() - T) + "." + Mantissa.substr(Mantissa.size() - T);
+      ExpectReadsLikeStrtold(Plain);
+      ExpectReadsLikeStrtold(halfway::Nudged(Plain, I % 2));
+      // Trailing zeros of an integer taken into the exponent.
+      ExpectReadsLikeStrtold(Int.substr(0, Int.size() / 2) + "E" + std::to_string(Int.size() - Int.size() / 2));
+    }
+}
+
+// The halfway points of the denormals have thousands of digits; the lowest
+// and the highest of them, and those at the edges of the range.
+TEST(CrossCheck, ReadingDenormalAndRangeEndHalfwayPoints)
+{
+  auto Denormal = [](UInt128 Odd) { // Odd * 2^-16446, with the point (exponents stay below 500)
+    halfway::TDecimalInt V(Odd);
+    for (int I = 0; I < 16446; I += 13)
+      V.Mul(I + 13 <= 16446 ? 1220703125u : 15625u); // 5^13, then 5^6
+    const std::string Digits = V.Text();
+    return "0." + std::string(16446 - Digits.size(), '0') + Digits;
+  };
+  std::mt19937_64 Rng(8);
+  std::vector<UInt128> Odds = {1, 3, 5, 7, (static_cast<UInt128>(1) << 64) - 1, (static_cast<UInt128>(1) << 64) - 3,
+    (static_cast<UInt128>(1) << 64) + 1};
+  for (int I = 0; I < 6; ++I)
+    Odds.push_back(static_cast<UInt128>(Rng() >> (I * 10)) | 1);
+  for (UInt128 Odd : Odds) {
+    const std::string H = Denormal(Odd);
+    ExpectReadsLikeStrtold(H);
+    ExpectReadsLikeStrtold(halfway::Nudged(H, true));
+    ExpectReadsLikeStrtold(halfway::Nudged(H, false));
+    ExpectReadsLikeStrtold(H + "000000001");
+    ExpectReadsLikeStrtold(H + "000000000E9");
+  }
+  // Between LDBL_MAX and 2^16384: the tie goes to the even side, beyond the range.
+  halfway::TDecimalInt Top((static_cast<UInt128>(1) << 65) - 1);
+  for (int I = 0; I < 16320 - 1; I += 29)
+    Top.Mul(I + 29 <= 16319 ? (1u << 29) : (1u << (16319 - I)));
+  const std::string H = Top.Text();
+  ExpectReadsLikeStrtold(H);
+  ExpectReadsLikeStrtold(halfway::Nudged(H, false));
+  ExpectReadsLikeStrtold(H.substr(0, 60) + "E" + std::to_string(H.size() - 60));
+  ExpectReadsLikeStrtold(H.substr(0, H.size() - 1) + "." + H.substr(H.size() - 1) + "E1");
 }
 
 } // namespace
