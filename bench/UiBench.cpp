@@ -25,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -258,6 +259,81 @@ void BM_StartUp_PlainQt(benchmark::State& State)
   }
 }
 BENCHMARK(BM_StartUp_PlainQt)->Unit(benchmark::kMicrosecond);
+
+// ---- a window of N boxes: created, shown to first paint, destroyed -----------
+
+// N boxes of the demo's size in rows of 20 on a window just big enough.
+constexpr int ScaleColumns = 20;
+QRect ScaleCell(int I) { return {8 + (I % ScaleColumns) * 128, 8 + (I / ScaleColumns) * 26, 121, 21}; }
+int ScaleWidth(int N) { return 16 + std::min(N, ScaleColumns) * 128; }
+int ScaleHeight(int N) { return 16 + (N + ScaleColumns - 1) / ScaleColumns * 26; }
+
+// The whole timed cycle of each side, out of line for callgrind
+// (--toggle-collect='*ScaleDemoWindow*' / '*ScalePlainWindow*').
+[[gnu::noinline]] bool ScaleDemoWindow(int N)
+{
+  auto* Form = new TForm(nullptr);
+  Form->SetBounds(0, 0, ScaleWidth(N), ScaleHeight(N));
+  Form->SetCaption("Boxes");
+  for (int I = 0; I < N; ++I) {
+    auto* Box = new TQuidlet(Form);
+    Box->SetParent(Form);
+    const QRect R = ScaleCell(I);
+    Box->SetBounds(R.x(), R.y(), R.width(), R.height());
+  }
+  PaintSpy Spy;
+  WidgetOf(Form)->installEventFilter(&Spy);
+  Form->Show();
+  const bool Painted = PumpUntilPainted(Spy);
+  delete Form;
+  Pump();
+  return Painted;
+}
+
+[[gnu::noinline]] bool ScalePlainWindow(int N)
+{
+  auto W = std::make_unique<QWidget>();
+  W->setWindowTitle("Boxes");
+  QFont Font("MS Sans Serif");
+  Font.setPixelSize(11);
+  W->setFont(Font);
+  W->resize(ScaleWidth(N), ScaleHeight(N));
+  for (int I = 0; I < N; ++I) {
+    auto* Edit = new QLineEdit("0", W.get());
+    Edit->setAlignment(Qt::AlignRight);
+    Edit->setGeometry(ScaleCell(I));
+    auto* Drop = new QToolButton(Edit);
+    Drop->setGeometry(121 - 19, 2, 17, 17);
+    Drop->setFocusPolicy(Qt::NoFocus);
+  }
+  PaintSpy Spy;
+  W->installEventFilter(&Spy);
+  W->show();
+  const bool Painted = PumpUntilPainted(Spy);
+  W.reset();
+  Pump();
+  return Painted;
+}
+
+void BM_Scale_Demo(benchmark::State& State)
+{
+  const int N = static_cast<int>(State.range(0));
+  for (auto _ : State)
+    if (!ScaleDemoWindow(N)) State.SkipWithError("the window was never painted");
+  State.counters["us_per_box"] =
+      benchmark::Counter(static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Scale_Demo)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_Scale_PlainQt(benchmark::State& State)
+{
+  const int N = static_cast<int>(State.range(0));
+  for (auto _ : State)
+    if (!ScalePlainWindow(N)) State.SkipWithError("the window was never painted");
+  State.counters["us_per_box"] =
+      benchmark::Counter(static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Scale_PlainQt)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // ---- popup cycle --------------------------------------------------------------
 
