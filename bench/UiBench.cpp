@@ -32,6 +32,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -503,6 +509,49 @@ BENCHMARK(BM_PeakMemory_Demo)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_PeakMemory_PlainQt(benchmark::State& State) { PeakIn(State, "peak-qt"); }
 BENCHMARK(BM_PeakMemory_PlainQt)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The whole demo program against the plain window as a program of its own
+// (bench_plain_window, nothing but Qt linked), each started with
+// QUIDLET_DEMO_CLOSE_AT_START so that it shows its window and ends: the
+// peak RSS of the process, code pages included (the median of 5 runs). A
+// process's peak counts the memory of the process it was started from, so
+// each program is started from a fresh, small process of this program
+// (--peak-of=<program>, before any Qt is set up), not from this one.
+int PeakOf(const char* Path)
+{
+  setenv("QUIDLET_DEMO_CLOSE_AT_START", "1", 1);
+  char* const Argv[] = {const_cast<char*>(Path), nullptr};
+  pid_t Pid = 0;
+  if (posix_spawn(&Pid, Path, nullptr, nullptr, Argv, environ) != 0) return 1;
+  int Status = 0;
+  rusage Usage{};
+  if (wait4(Pid, &Status, 0, &Usage) != Pid || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0) return 1;
+  std::printf("%ld\n", Usage.ru_maxrss);
+  return 0;
+}
+
+void PeakOfProgramRuns(benchmark::State& State, const char* Path)
+{
+  for (auto _ : State) {
+    std::vector<long> Peaks;
+    for (int I = 0; I < 5; ++I) {
+      QProcess Child;
+      Child.start(QCoreApplication::applicationFilePath(), {QString("--peak-of=") + Path});
+      if (!Child.waitForFinished(60000) || Child.exitCode() != 0) {
+        State.SkipWithError("the measured program failed");
+        return;
+      }
+      Peaks.push_back(QString::fromLatin1(Child.readAllStandardOutput()).trimmed().toLong());
+    }
+    std::sort(Peaks.begin(), Peaks.end());
+    State.counters["maxrss_KiB"] = static_cast<double>(Peaks[2]);
+  }
+}
+
+void BM_PeakProcess_Demo(benchmark::State& State) { PeakOfProgramRuns(State, QUIDLET_DEMO_PROGRAM); }
+BENCHMARK(BM_PeakProcess_Demo)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_PeakProcess_PlainQt(benchmark::State& State) { PeakOfProgramRuns(State, QUIDLET_PLAIN_PROGRAM); }
+BENCHMARK(BM_PeakProcess_PlainQt)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Start, show and paint one window, print the peak RSS; the window is left
 // to the process's end as a program would keep it.
 int PeakMode(const std::string& Mode)
@@ -534,8 +583,10 @@ int main(int argc, char** argv)
 {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   std::string Mode;
-  for (int I = 1; I < argc; ++I)
+  for (int I = 1; I < argc; ++I) {
     if (std::strncmp(argv[I], "--mode=", 7) == 0) Mode = argv[I] + 7;
+    if (std::strncmp(argv[I], "--peak-of=", 10) == 0) return PeakOf(argv[I] + 10);
+  }
   QApplication App(argc, argv);
   Application->Initialize();
   Application->OnShowException = [](const String& Text) { std::fprintf(stderr, "error shown: %s\n", Text.c_str()); };

@@ -64,6 +64,17 @@ void ControlPeer::applyEnabled()
   if (m_control) widget()->setEnabled(m_control->Enabled());
 }
 
+// The peers inside w apply their fonts and colours again, after w's changed:
+// one that showed its parent's font or colours may now need its own.
+static void ReapplyChildren(QWidget* w, bool fonts, bool colors)
+{
+  for (QObject* child : w->children())
+    if (ControlPeer* peer = ControlPeer::of(child); peer && peer->control()) {
+      if (fonts || colors) peer->applyFont();
+      if (colors) peer->applyColor();
+    }
+}
+
 void SetOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors)
 {
   static constexpr QPalette::ColorGroup Groups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
@@ -78,19 +89,25 @@ void SetOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors)
       owned = owned && set && pal.color(g, c.Role) == color;
     }
     if (owned) continue;
-    if (w->isWindow() && c.Color < 0 && !anyOwned) {
-      const QPalette app = QGuiApplication::palette();
-      if (app.color(QPalette::Active, c.Role) == color && app.color(QPalette::Inactive, c.Role) == color) continue;
+    if (c.Color < 0 && !anyOwned) {
+      // A system colour that the widget already shows, from the application
+      // (a window) or from its parent, is left to them.
+      const QPalette from = w->isWindow() ? QGuiApplication::palette() : pal;
+      if (from.color(QPalette::Active, c.Role) == color && from.color(QPalette::Inactive, c.Role) == color) continue;
     }
     pal.setColor(c.Role, color); // every group at once
     changed = true;
   }
-  if (changed) w->setPalette(pal);
+  if (!changed) return;
+  w->setPalette(pal);
+  ReapplyChildren(w, false, true);
 }
 
 void SetOwnFont(QWidget* w, const QFont& font)
 {
-  if (!w->testAttribute(Qt::WA_SetFont) || w->font() != font) w->setFont(font);
+  if (w->font() == font && (w->testAttribute(Qt::WA_SetFont) || !w->isWindow())) return;
+  w->setFont(font);
+  ReapplyChildren(w, true, false);
 }
 
 void ControlPeer::applyFont()
