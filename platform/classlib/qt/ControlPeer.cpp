@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <iterator>
+
 #include "classlib/Forms.h"
 #include "classlib/qt/GraphicsQt.h"
 
@@ -90,10 +93,16 @@ void SetOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors)
     }
     if (owned) continue;
     if (c.Color < 0 && !anyOwned) {
-      // A system colour that the widget already shows, from the application
-      // (a window) or from its parent, is left to them.
-      const QPalette from = w->isWindow() ? QGuiApplication::palette() : pal;
-      if (from.color(QPalette::Active, c.Role) == color && from.color(QPalette::Inactive, c.Role) == color) continue;
+      // A system colour that a window shows from the application's palette
+      // while active and inactive (disabled, it follows the theme), or that a
+      // child widget shows from its parent in every group, is left to them.
+      if (w->isWindow()) {
+        const QPalette app = QGuiApplication::palette();
+        if (app.color(QPalette::Active, c.Role) == color && app.color(QPalette::Inactive, c.Role) == color) continue;
+      } else if (std::all_of(std::begin(Groups), std::end(Groups),
+                             [&](QPalette::ColorGroup g) { return pal.color(g, c.Role) == color; })) {
+        continue;
+      }
     }
     pal.setColor(c.Role, color); // every group at once
     changed = true;

@@ -18,11 +18,11 @@ class QMouseEvent;
 
 // Gives the widget these colours as its own in every colour group. Each
 // setPalette resolves and propagates the whole palette, so nothing happens
-// when the widget already has them as its own. A system colour that the
-// widget already shows, from the application's palette (a window) or from
-// its parent, is left to them: it then follows the desktop's theme, and the
-// widget resolves no palette of its own. After a change, the peers inside
-// the widget apply theirs again.
+// when the widget already has them as its own. A window leaves a system
+// colour that the application's palette already gives it (it then follows
+// the desktop's theme), a child widget one that it shows from its parent in
+// every colour group: neither resolves a palette of its own for it. After a
+// change, the peers inside the widget apply theirs again.
 struct PaletteColor {
   QPalette::ColorRole Role;
   TColor Color;
