@@ -25,12 +25,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -259,6 +266,81 @@ void BM_StartUp_PlainQt(benchmark::State& State)
 }
 BENCHMARK(BM_StartUp_PlainQt)->Unit(benchmark::kMicrosecond);
 
+// ---- a window of N boxes: created, shown to first paint, destroyed -----------
+
+// N boxes of the demo's size in rows of 20 on a window just big enough.
+constexpr int ScaleColumns = 20;
+QRect ScaleCell(int I) { return {8 + (I % ScaleColumns) * 128, 8 + (I / ScaleColumns) * 26, 121, 21}; }
+int ScaleWidth(int N) { return 16 + std::min(N, ScaleColumns) * 128; }
+int ScaleHeight(int N) { return 16 + (N + ScaleColumns - 1) / ScaleColumns * 26; }
+
+// The whole timed cycle of each side, out of line for callgrind
+// (--toggle-collect='*ScaleDemoWindow*' / '*ScalePlainWindow*').
+[[gnu::noinline]] bool ScaleDemoWindow(int N)
+{
+  auto* Form = new TForm(nullptr);
+  Form->SetBounds(0, 0, ScaleWidth(N), ScaleHeight(N));
+  Form->SetCaption("Boxes");
+  for (int I = 0; I < N; ++I) {
+    auto* Box = new TQuidlet(Form);
+    Box->SetParent(Form);
+    const QRect R = ScaleCell(I);
+    Box->SetBounds(R.x(), R.y(), R.width(), R.height());
+  }
+  PaintSpy Spy;
+  WidgetOf(Form)->installEventFilter(&Spy);
+  Form->Show();
+  const bool Painted = PumpUntilPainted(Spy);
+  delete Form;
+  Pump();
+  return Painted;
+}
+
+[[gnu::noinline]] bool ScalePlainWindow(int N)
+{
+  auto W = std::make_unique<QWidget>();
+  W->setWindowTitle("Boxes");
+  QFont Font("MS Sans Serif");
+  Font.setPixelSize(11);
+  W->setFont(Font);
+  W->resize(ScaleWidth(N), ScaleHeight(N));
+  for (int I = 0; I < N; ++I) {
+    auto* Edit = new QLineEdit("0", W.get());
+    Edit->setAlignment(Qt::AlignRight);
+    Edit->setGeometry(ScaleCell(I));
+    auto* Drop = new QToolButton(Edit);
+    Drop->setGeometry(121 - 19, 2, 17, 17);
+    Drop->setFocusPolicy(Qt::NoFocus);
+  }
+  PaintSpy Spy;
+  W->installEventFilter(&Spy);
+  W->show();
+  const bool Painted = PumpUntilPainted(Spy);
+  W.reset();
+  Pump();
+  return Painted;
+}
+
+void BM_Scale_Demo(benchmark::State& State)
+{
+  const int N = static_cast<int>(State.range(0));
+  for (auto _ : State)
+    if (!ScaleDemoWindow(N)) State.SkipWithError("the window was never painted");
+  State.counters["us_per_box"] =
+      benchmark::Counter(static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Scale_Demo)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_Scale_PlainQt(benchmark::State& State)
+{
+  const int N = static_cast<int>(State.range(0));
+  for (auto _ : State)
+    if (!ScalePlainWindow(N)) State.SkipWithError("the window was never painted");
+  State.counters["us_per_box"] =
+      benchmark::Counter(static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Scale_PlainQt)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 // ---- popup cycle --------------------------------------------------------------
 
 // Open as F4 does, paint, close with Esc (a posted close), destroyed.
@@ -427,6 +509,49 @@ BENCHMARK(BM_PeakMemory_Demo)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_PeakMemory_PlainQt(benchmark::State& State) { PeakIn(State, "peak-qt"); }
 BENCHMARK(BM_PeakMemory_PlainQt)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The whole demo program against the plain window as a program of its own
+// (bench_plain_window, nothing but Qt linked), each started with
+// QUIDLET_DEMO_CLOSE_AT_START so that it shows its window and ends: the
+// peak RSS of the process, code pages included (the median of 5 runs). A
+// process's peak counts the memory of the process it was started from, so
+// each program is started from a fresh, small process of this program
+// (--peak-of=<program>, before any Qt is set up), not from this one.
+int PeakOf(const char* Path)
+{
+  setenv("QUIDLET_DEMO_CLOSE_AT_START", "1", 1);
+  char* const Argv[] = {const_cast<char*>(Path), nullptr};
+  pid_t Pid = 0;
+  if (posix_spawn(&Pid, Path, nullptr, nullptr, Argv, environ) != 0) return 1;
+  int Status = 0;
+  rusage Usage{};
+  if (wait4(Pid, &Status, 0, &Usage) != Pid || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0) return 1;
+  std::printf("%ld\n", Usage.ru_maxrss);
+  return 0;
+}
+
+void PeakOfProgramRuns(benchmark::State& State, const char* Path)
+{
+  for (auto _ : State) {
+    std::vector<long> Peaks;
+    for (int I = 0; I < 5; ++I) {
+      QProcess Child;
+      Child.start(QCoreApplication::applicationFilePath(), {QString("--peak-of=") + Path});
+      if (!Child.waitForFinished(60000) || Child.exitCode() != 0) {
+        State.SkipWithError("the measured program failed");
+        return;
+      }
+      Peaks.push_back(QString::fromLatin1(Child.readAllStandardOutput()).trimmed().toLong());
+    }
+    std::sort(Peaks.begin(), Peaks.end());
+    State.counters["maxrss_KiB"] = static_cast<double>(Peaks[2]);
+  }
+}
+
+void BM_PeakProcess_Demo(benchmark::State& State) { PeakOfProgramRuns(State, QUIDLET_DEMO_PROGRAM); }
+BENCHMARK(BM_PeakProcess_Demo)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_PeakProcess_PlainQt(benchmark::State& State) { PeakOfProgramRuns(State, QUIDLET_PLAIN_PROGRAM); }
+BENCHMARK(BM_PeakProcess_PlainQt)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Start, show and paint one window, print the peak RSS; the window is left
 // to the process's end as a program would keep it.
 int PeakMode(const std::string& Mode)
@@ -458,8 +583,10 @@ int main(int argc, char** argv)
 {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   std::string Mode;
-  for (int I = 1; I < argc; ++I)
+  for (int I = 1; I < argc; ++I) {
     if (std::strncmp(argv[I], "--mode=", 7) == 0) Mode = argv[I] + 7;
+    if (std::strncmp(argv[I], "--peak-of=", 10) == 0) return PeakOf(argv[I] + 10);
+  }
   QApplication App(argc, argv);
   Application->Initialize();
   Application->OnShowException = [](const String& Text) { std::fprintf(stderr, "error shown: %s\n", Text.c_str()); };

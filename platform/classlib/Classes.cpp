@@ -231,10 +231,15 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent)
 void TComponent::Notification(TComponent* AComponent, TOperation Operation)
 {
   if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
-  // Owned components hear about it too, as the library's components expect,
-  // over a snapshot since a handler may free a component. Forms own a few
-  // dozen components and hear of each one inserted while they are read, so
-  // the snapshot lives on the stack unless the list is long.
+  // Owned components hear of a removal, since one may still refer to the
+  // component going away. News of an insertion is for the owner alone, and a
+  // component being destroyed passes nothing on: what it owns goes with it,
+  // and whatever watches a component outside asked for a free notification.
+  // Passing every insertion, and every removal while a window is torn down,
+  // to every sibling made a window of N controls cost N^2 notifications.
+  if (Operation != opRemove || FComponentState.Contains(csDestroying)) return;
+  // Over a snapshot, since a handler may free a component; on the stack
+  // unless the list is long.
   const size_t Count = FComponents.size();
   if (Count == 0) return;
   constexpr size_t OnStack = 64;

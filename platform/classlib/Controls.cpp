@@ -600,6 +600,17 @@ void TControl::DestroyPeer()
 {
   ControlPeer* peer = FPeer;
   FPeer = nullptr;
+  if (!peer) return;
+  // A window taken down goes top-down, as Qt takes one down: its children's
+  // widgets are only let go here and go with its own, after it has left the
+  // screen, instead of each repainting its place on a window still shown.
+  // A widget inside one of its own handlers still goes on its own, later.
+  ControlPeer* parentPeer = FParent ? FParent->FPeer : nullptr;
+  if (parentPeer && FParent->FControlState.Contains(csDestroyingHandle) && !peer->isDispatching() &&
+      parentPeer->widget()->isAncestorOf(peer->widget())) {
+    peer->detach();
+    return;
+  }
   ControlPeer::destroy(peer);
 }
 

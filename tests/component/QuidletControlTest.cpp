@@ -467,4 +467,35 @@ TEST_F(QuidletControlTest, PopupIsForgottenWhenItGoesAndFreedWithTheControl)
   quidlet_test::ProcessEvents();
 }
 
+// The box and its drop button hold plain pointers to what they use; each
+// must forget a component the moment it is destroyed, however it goes.
+TEST_F(QuidletControlTest, BoxAndDropButtonForgetWhatIsDestroyed)
+{
+  Box->ShowCalculator();
+  ASSERT_NE(nullptr, Box->Popup());
+  delete Box->Popup(); // not through its close
+  EXPECT_EQ(nullptr, Box->Popup());
+  Box->ShowCalculator();
+  EXPECT_NE(nullptr, Box->Popup());
+
+  delete Box->DropButton();
+  EXPECT_EQ(nullptr, Box->DropButton());
+  Box->SetBounds(10, 10, 150, 25); // lays out no button that is gone
+  EXPECT_EQ(nullptr, Box->ButtonGlyph());
+
+  // A drop button owned elsewhere forgets its focus control, whether that
+  // goes alone or with its window.
+  TDropCalculatorButton Loose(nullptr);
+  TQuidlet* Other = MakeBox(40);
+  Loose.SetFocusControl(Other);
+  delete Other;
+  EXPECT_EQ(nullptr, Loose.FocusControl());
+  Loose.SetFocusControl(Box);
+  delete Form;
+  Form = nullptr;
+  Box = nullptr;
+  EXPECT_EQ(nullptr, Loose.FocusControl());
+  Loose.Click(); // focuses nothing that is gone
+}
+
 } // namespace

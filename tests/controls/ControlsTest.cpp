@@ -134,6 +134,23 @@ TEST_F(FormFixture, ColoursReachTheWidgetsAndStayTheControlsOwn)
     EXPECT_EQ(editWidget->palette().color(group, QPalette::Text), app.color(QPalette::Active, QPalette::Text));
 }
 
+// An edit in its window's font shows it from the window; whatever the
+// window's font does next, the edit's widget shows the edit's font.
+TEST_F(FormFixture, WidgetsShowTheirControlsFontWhateverTheWindowsDoes)
+{
+  QWidget* editWidget = PeerWidget(Edit);
+  EXPECT_EQ(editWidget->font(), ToQFont(*Edit->Font()));
+  Edit->SetParentFont(false);
+  Form->Font()->SetHeight(-20);
+  EXPECT_EQ(Edit->Font()->Height(), -11);
+  EXPECT_EQ(editWidget->font(), ToQFont(*Edit->Font()));
+  Edit->SetParentFont(true);
+  EXPECT_EQ(Edit->Font()->Height(), -20);
+  EXPECT_EQ(editWidget->font(), ToQFont(*Form->Font()));
+  Form->Font()->SetName("Courier New");
+  EXPECT_EQ(editWidget->font(), ToQFont(*Form->Font()));
+}
+
 TEST_F(FormFixture, ClientCoordinatesMapToTheScreen)
 {
   // The edit's client area starts inside its 2-pixel sunken edge.

@@ -73,6 +73,50 @@ TEST(Ownership, FreeNotificationWorksBothWays)
   Watched.SetName("StillFine"); // destroying Watched afterwards must not touch Early
 }
 
+// Hears what happens to its siblings (components of its owner other than itself).
+class TSiblingEar : public TComponent {
+public:
+  TSiblingEar(TComponent* AOwner, std::vector<std::pair<TComponent*, TOperation>>& Heard)
+      : TComponent(AOwner), FHeard(Heard) {}
+  void Notification(TComponent* AComponent, TOperation Operation) override
+  {
+    TComponent::Notification(AComponent, Operation);
+    if (AComponent->Owner() != this) FHeard.emplace_back(AComponent, Operation);
+  }
+
+private:
+  std::vector<std::pair<TComponent*, TOperation>>& FHeard;
+};
+
+// A sibling removed while the owner lives may still be referred to, so every
+// sibling hears of it; insertions and the owner's own teardown are passed to
+// no sibling, which keeps an owner of N components linear in N.
+TEST(Ownership, SiblingsHearRemovalsWhileTheOwnerLives)
+{
+  std::vector<std::pair<TComponent*, TOperation>> Heard;
+  auto* Root = new TTestRoot(nullptr);
+  for (int I = 0; I < 100; ++I) new TSiblingEar(Root, Heard);
+  auto* Watched = new TTestItem(Root);
+  EXPECT_TRUE(Heard.empty());
+  EXPECT_EQ(Root->Notes.size(), 101u); // the owner hears every insertion
+
+  delete Watched;
+  ASSERT_EQ(Heard.size(), 100u);
+  EXPECT_EQ(Heard[0], std::make_pair(static_cast<TComponent*>(Watched), opRemove));
+  EXPECT_EQ(Heard[99], Heard[0]);
+
+  // Watching across owners goes through free notifications, also when the
+  // watched one goes with its owner.
+  TTestRoot Watcher(nullptr);
+  auto* Last = new TTestItem(Root);
+  Last->FreeNotification(&Watcher);
+  Heard.clear();
+  delete Root;
+  EXPECT_TRUE(Heard.empty());
+  ASSERT_EQ(Watcher.Notes.size(), 1u);
+  EXPECT_EQ(Watcher.Notes[0], std::make_pair(static_cast<TComponent*>(Last), opRemove));
+}
+
 TEST(Ownership, NamesAreIdentifiersAndUniqueAmongSiblings)
 {
   TTestRoot Root(nullptr);

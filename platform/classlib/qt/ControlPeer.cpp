@@ -5,6 +5,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
+
 #include "classlib/Forms.h"
 #include "classlib/qt/GraphicsQt.h"
 
@@ -65,11 +70,45 @@ void ControlPeer::applyEnabled()
   if (m_control) widget()->setEnabled(m_control->Enabled());
 }
 
-void SetOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors)
+// The peers inside w apply their fonts and colours again, after w's changed:
+// one that showed its parent's font or colours may now need its own.
+static void ReapplyChildren(QWidget* w, bool fonts, bool colors)
+{
+  for (QObject* child : w->children())
+    if (ControlPeer* peer = ControlPeer::of(child); peer && peer->control()) {
+      if (fonts || colors) peer->applyFont();
+      if (colors) peer->applyColor();
+    }
+}
+
+namespace {
+
+// The palette SetOwnColors makes from a widget's palette and the colours
+// asked for. Boxes and buttons made together start from the same palette and
+// ask for the same colours, so the few last answers are kept: working one out
+// costs more than the setPalette it leads to.
+struct TMadePalette {
+  qint64 From = 0, App = 0; // cache keys of the widget's and the application's palettes
+  bool Window = false;
+  std::vector<std::pair<QPalette::ColorRole, TColor>> Colors;
+  bool Changed = false;
+  QPalette Made;
+};
+
+std::vector<TMadePalette>& MadePalettes()
+{
+  static std::vector<TMadePalette> Made;
+  return Made;
+}
+
+void ForgetMadePalettes() { MadePalettes().clear(); }
+
+TMadePalette MakePalette(QWidget* w, std::initializer_list<PaletteColor> colors)
 {
   static constexpr QPalette::ColorGroup Groups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
-  QPalette pal = w->palette();
-  bool changed = false;
+  TMadePalette made;
+  made.Made = w->palette();
+  QPalette& pal = made.Made;
   for (const PaletteColor& c : colors) {
     const QColor color = ToQColor(c.Color);
     bool owned = true, anyOwned = false;
@@ -79,19 +118,60 @@ void SetOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors)
       owned = owned && set && pal.color(g, c.Role) == color;
     }
     if (owned) continue;
-    if (w->isWindow() && c.Color < 0 && !anyOwned) {
-      const QPalette app = QGuiApplication::palette();
-      if (app.color(QPalette::Active, c.Role) == color && app.color(QPalette::Inactive, c.Role) == color) continue;
+    if (c.Color < 0 && !anyOwned) {
+      // A system colour that a window shows from the application's palette
+      // while active and inactive (disabled, it follows the theme), or that a
+      // child widget shows from its parent in every group, is left to them.
+      if (w->isWindow()) {
+        const QPalette app = QGuiApplication::palette();
+        if (app.color(QPalette::Active, c.Role) == color && app.color(QPalette::Inactive, c.Role) == color) continue;
+      } else if (std::all_of(std::begin(Groups), std::end(Groups),
+                             [&](QPalette::ColorGroup g) { return pal.color(g, c.Role) == color; })) {
+        continue;
+      }
     }
     pal.setColor(c.Role, color); // every group at once
-    changed = true;
+    made.Changed = true;
   }
-  if (changed) w->setPalette(pal);
+  return made;
+}
+
+} // namespace
+
+void SetOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors)
+{
+  constexpr std::size_t MaxPalettes = 8;
+  DropWithApplication<ForgetMadePalettes>(false);
+  const qint64 from = w->palette().cacheKey(), app = QGuiApplication::palette().cacheKey();
+  const bool window = w->isWindow();
+  auto sameColors = [&](const TMadePalette& m) {
+    return std::equal(m.Colors.begin(), m.Colors.end(), colors.begin(), colors.end(),
+                      [](const auto& a, const PaletteColor& b) { return a.first == b.Role && a.second == b.Color; });
+  };
+  std::vector<TMadePalette>& cache = MadePalettes();
+  auto it = std::find_if(cache.begin(), cache.end(), [&](const TMadePalette& m) {
+    return m.From == from && m.App == app && m.Window == window && sameColors(m);
+  });
+  if (it == cache.end()) {
+    if (cache.size() >= MaxPalettes) cache.erase(cache.begin());
+    TMadePalette made = MakePalette(w, colors);
+    made.From = from;
+    made.App = app;
+    made.Window = window;
+    for (const PaletteColor& c : colors) made.Colors.emplace_back(c.Role, c.Color);
+    cache.push_back(std::move(made));
+    it = cache.end() - 1;
+  }
+  if (!it->Changed) return;
+  w->setPalette(it->Made);
+  ReapplyChildren(w, false, true);
 }
 
 void SetOwnFont(QWidget* w, const QFont& font)
 {
-  if (!w->testAttribute(Qt::WA_SetFont) || w->font() != font) w->setFont(font);
+  if (w->font() == font && (w->testAttribute(Qt::WA_SetFont) || !w->isWindow())) return;
+  w->setFont(font);
+  ReapplyChildren(w, true, false);
 }
 
 void ControlPeer::applyFont()

@@ -19,16 +19,20 @@ class QMouseEvent;
 
 // Gives the widget these colours as its own in every colour group. Each
 // setPalette resolves and propagates the whole palette, so nothing happens
-// when the widget already has them as its own. A window, which has no parent
-// to inherit from, leaves a system colour that the application's palette
-// already gives to that palette: it then follows the desktop's theme, and
-// the window's children need not resolve a palette of their own.
+// when the widget already has them as its own. A window leaves a system
+// colour that the application's palette already gives it (it then follows
+// the desktop's theme), a child widget one that it shows from its parent in
+// every colour group: neither resolves a palette of its own for it. After a
+// change, the peers inside the widget apply theirs again.
 struct PaletteColor {
   QPalette::ColorRole Role;
   TColor Color;
 };
 void SetOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors);
-// Gives the widget the font as its own, unless it already is.
+// Gives the widget the font, unless it already shows it (as its own, or a
+// child widget from its parent: setting it again would resolve and
+// propagate it for nothing). After a change, the peers inside the widget
+// apply theirs again.
 void SetOwnFont(QWidget* w, const QFont& font);
 
 class ControlPeer {
