@@ -5,6 +5,7 @@
 #include "TabForm.h"
 
 #include "classlib/Buttons.h"
+#include "rtl/NumberText.h"
 
 #include <algorithm>
 #include <climits>
@@ -26,6 +27,7 @@ constexpr TKeyCell StandardKeys[] = {
     {4, 1, "+ "}, {4, 2, "- "}, {4, 3, "* "}, {4, 4, "/ "},   {2, 4, "+/- "},
     {3, 4, ". "}, {5, 3, "C "}, {5, 4, "= "}, {5, 2, "% "},
 };
+constexpr int SeparatorTag = 15;
 constexpr int ExtraColumn = 6;
 constexpr int ExtraTagBase = 18;
 constexpr int RowCount = 4;
@@ -85,6 +87,7 @@ void TQuidlet::BuildKeypad(TTabForm* Popup)
     if (!Extra[I - 1].empty()) AddKey(ExtraTagBase + I, ExtraColumn, I, Extra[I - 1] + " ");
   for (int Tag = 0; Tag < int(std::size(StandardKeys)); ++Tag) {
     const TKeyCell& K = StandardKeys[Tag];
-    AddKey(Tag, K.Column, K.Row, K.Caption);
+    // The separator key shows what it types.
+    AddKey(Tag, K.Column, K.Row, Tag == SeparatorTag ? String(1, DecimalSeparator()) + " " : String(K.Caption));
   }
 }

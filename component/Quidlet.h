@@ -85,6 +85,10 @@ protected:
   void WMPaste(TMessage& Message) override;
   void CMEnter(TMessage& Message) override;
 
+  // Pasted text that reads as an amount replaces the display as the
+  // calculator writes it; other text raises EConvertError and changes nothing.
+  void PasteAmount(const String& Text);
+
   void UpdateEditRect();
   int GetMinHeight();
 
@@ -101,6 +105,8 @@ private:
   bool FEditorEnabled = false;
   TTabForm* FPopup = nullptr;
   bool FSuppressReopen = false;
+  // The character that follows comes from the numeric keypad's decimal key.
+  bool FDecimalKeyDown = false;
   std::unique_ptr<TCalculatorLook> FCalculatorLook;
   std::unique_ptr<TExtraButtons> FExtraButtons;
 };

@@ -33,6 +33,24 @@ String SeparatorText()
   return String(1, DecimalSeparator());
 }
 
+// The grouping character of the regional convention as it is commonly
+// written: "." where the comma separates decimals, "," elsewhere. Typed, it
+// is ignored: turned into a second separator it would make "1.234,56" unreadable.
+Char GroupingChar()
+{
+  return SeparatorChar() == u',' ? u'.' : u',';
+}
+
+// A typed character that means the decimal separator: the regional one, a
+// point where the point groups nothing, and whatever the numeric keypad's
+// decimal key types (a point on many layouts, whatever the region).
+bool MeansSeparator(Char Key, bool DecimalKey)
+{
+  if (DecimalKey && (Key == u'.' || Key == u','))
+    return true;
+  return Key == SeparatorChar() || (Key == u'.' && Key != GroupingChar());
+}
+
 // The display holds UTF-8; pasted text may hold more than ASCII, so count
 // and remove whole characters, never single bytes.
 bool IsContinuationByte(char Byte)
@@ -122,7 +140,9 @@ void TQuidlet::KeyPress(Char& Key)
   }
 
   const Char Separator = SeparatorChar();
-  if (Key == u'.')
+  const bool DecimalKey = FDecimalKeyDown;
+  FDecimalKeyDown = false;
+  if (MeansSeparator(Key, DecimalKey))
     Key = Separator;
   else if (Key != u'\b' && Key != Separator && !IsDigit(Key) && !IsClipboardKey(Key))
     Key = 0;
@@ -156,7 +176,9 @@ void TQuidlet::KeyPress(Char& Key)
 void TQuidlet::CalculatorKeyPress(TObject* Sender, Char& Key)
 {
   BeforeInput();
-  if (Key == u'.' || Key == SeparatorChar()) {
+  const bool DecimalKey = FDecimalKeyDown;
+  FDecimalKeyDown = false;
+  if (MeansSeparator(Key, DecimalKey)) {
     PointRule();
     return;
   }
@@ -184,6 +206,7 @@ void TQuidlet::CalculatorKeyPress(TObject* Sender, Char& Key)
 
 void TQuidlet::CalculatorKeyDown(TObject* Sender, Word& Key, TShiftState /*Shift*/)
 {
+  FDecimalKeyDown = Key == VK_DECIMAL;
   if (Key == VK_TAB || Key == VK_F4)
     CloseRequest(Sender);
   if (Key == VK_BACK) {

@@ -13,6 +13,8 @@ int PrimaryScreenHeight();
 int PrimaryScreenWidth();
 // The mouse cursor's position in screen coordinates.
 TPoint MouseCursorPos();
+// The clipboard's text; empty when it holds none.
+String ClipboardText();
 // The font a screen device context starts with (the "system font").
 const TFont& SystemFont();
 // The text height (ascent + descent) of a font, in pixels.
