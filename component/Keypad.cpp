@@ -48,6 +48,31 @@ int BackgroundSpacing(int BitmapWidth, int FontSize)
 
 } // namespace
 
+void TQuidlet::MoveKeypadFocus(TTabForm* Popup, Word Direction)
+{
+  const TControl* Current = Popup->KeyWithTag(Popup->FocusedKey());
+  if (!Current) {
+    // The first arrow shows the focus where reading starts: the top-left key.
+    Popup->SetFocusedKey(7);
+    return;
+  }
+  // The nearest key in the same row or column, skipping empty cells.
+  const TControl* Best = nullptr;
+  int BestDistance = INT_MAX;
+  for (int I = 0; I < Popup->ControlCount(); ++I) {
+    const TControl* Key = Popup->Controls(I);
+    const int DX = Key->Left() - Current->Left(), DY = Key->Top() - Current->Top();
+    const bool Across = Direction == VK_LEFT || Direction == VK_RIGHT;
+    const int Along = Direction == VK_LEFT ? -DX : Direction == VK_RIGHT ? DX : Direction == VK_UP ? -DY : DY;
+    if ((Across ? DY : DX) != 0 || Along <= 0 || Along >= BestDistance || Key->Tag() < 0)
+      continue;
+    Best = Key;
+    BestDistance = Along;
+  }
+  if (Best)
+    Popup->SetFocusedKey(Best->Tag());
+}
+
 void TQuidlet::BuildKeypad(TTabForm* Popup)
 {
   const TCalculatorLook& Look = *FCalculatorLook;

@@ -230,6 +230,16 @@ void TQuidlet::PasteAmount(const String& Text)
   NewEntry = false;
 }
 
+void TQuidlet::KeyDown(Word& Key, TShiftState Shift)
+{
+  inherited::KeyDown(Key, Shift);
+  // Alt+Down opens the keypad as F4 does, as drop-down boxes do.
+  if (Key == VK_DOWN && Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl)) {
+    Key = 0;
+    ShowCalculator();
+  }
+}
+
 void TQuidlet::WMKeyDown(TMessage& Message)
 {
   FDecimalKeyDown = Message.WParam == VK_DECIMAL;
