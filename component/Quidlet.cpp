@@ -43,6 +43,8 @@ TQuidlet::TQuidlet(TComponent* AOwner) : TCustomEdit(AOwner)
   FDropButton->SetVisible(true);
   FDropButton->SetParent(this);
   FDropButton->SetFocusControl(this);
+  // Its glyph says nothing to a screen reader.
+  FDropButton->SetAccessibleName("Calculator");
   // Through the virtual operation, so a descendant's override gets the clicks.
   FDropButton->OnClick = [this](TObject* Sender) { DropButtonClick(Sender); };
   FDropButton->SetMargin(0);

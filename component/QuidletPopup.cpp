@@ -50,6 +50,9 @@ void TQuidlet::ShowCalculator()
     Form->SetExtraRow(3, !Extras.Extra3().empty());
     Form->SetExtraRow(4, !Extras.Extra4().empty());
     Form->SetColor(Look.Color());
+    // Screen readers name the keypad after its box.
+    const String BoxName = !AccessibleName().empty() ? AccessibleName() : Hint();
+    Form->SetAccessibleName(BoxName.empty() ? String("Calculator") : BoxName + " calculator");
     // The popup is owned by this control, so these never outlive it; the
     // popup drops them before it goes.
     Form->OnDeactivate = [this](TObject* Sender) { CalculatorDeactivate(Sender); };

@@ -273,6 +273,12 @@ void TControl::SetHint(const String& Value)
   if (FPeer) FPeer->applyHint();
 }
 
+void TControl::SetAccessibleName(const String& Value)
+{
+  FAccessibleName = Value;
+  if (FPeer) FPeer->applyAccessibleName();
+}
+
 void TControl::SetShowHint(bool Value)
 {
   FParentShowHint = false;
@@ -579,6 +585,7 @@ void TControl::ReplayFields()
   FPeer->applyColor();
   FPeer->applyCursor();
   FPeer->applyHint();
+  FPeer->applyAccessibleName();
   FPeer->applyEnabled();
   FPeer->applyText();
   FPeer->applyVisible();
