@@ -5,6 +5,7 @@
 #include "TabForm.h"
 
 #include "classlib/Buttons.h"
+#include "rtl/NumberText.h"
 
 #include <algorithm>
 #include <climits>
@@ -17,15 +18,21 @@ struct TKeyCell {
   int Column;
   int Row;
   const char* Caption;
+  // What a screen reader says: what the key does, never its caption's blank.
+  const char* Name;
 };
 
 // Indexed by keypad tag 0..18.
 constexpr TKeyCell StandardKeys[] = {
-    {1, 4, "0 "}, {1, 3, "1 "}, {2, 3, "2 "}, {3, 3, "3 "},   {1, 2, "4 "},
-    {2, 2, "5 "}, {3, 2, "6 "}, {1, 1, "7 "}, {2, 1, "8 "},   {3, 1, "9 "},
-    {4, 1, "+ "}, {4, 2, "- "}, {4, 3, "* "}, {4, 4, "/ "},   {2, 4, "+/- "},
-    {3, 4, ". "}, {5, 3, "C "}, {5, 4, "= "}, {5, 2, "% "},
+    {1, 4, "0 ", "0"},         {1, 3, "1 ", "1"},          {2, 3, "2 ", "2"},
+    {3, 3, "3 ", "3"},         {1, 2, "4 ", "4"},          {2, 2, "5 ", "5"},
+    {3, 2, "6 ", "6"},         {1, 1, "7 ", "7"},          {2, 1, "8 ", "8"},
+    {3, 1, "9 ", "9"},         {4, 1, "+ ", "plus"},       {4, 2, "- ", "minus"},
+    {4, 3, "* ", "times"},     {4, 4, "/ ", "divided by"}, {2, 4, "+/- ", "change sign"},
+    {3, 4, ". ", "decimal separator"}, {5, 3, "C ", "clear"}, {5, 4, "= ", "equals"},
+    {5, 2, "% ", "percent"},
 };
+constexpr int SeparatorTag = 15;
 constexpr int ExtraColumn = 6;
 constexpr int ExtraTagBase = 18;
 constexpr int RowCount = 4;
@@ -44,7 +51,39 @@ int BackgroundSpacing(int BitmapWidth, int FontSize)
   return ClampToInt(-(int64_t(BitmapWidth) / 2) - Size / 2);
 }
 
+String Trimmed(const String& Text)
+{
+  const size_t First = Text.find_first_not_of(" \t");
+  if (First == String::npos) return {};
+  return Text.substr(First, Text.find_last_not_of(" \t") - First + 1);
+}
+
 } // namespace
+
+void TQuidlet::MoveKeypadFocus(TTabForm* Popup, Word Direction)
+{
+  const TControl* Current = Popup->KeyWithTag(Popup->FocusedKey());
+  if (!Current) {
+    // The first arrow shows the focus where reading starts: the top-left key.
+    Popup->SetFocusedKey(7);
+    return;
+  }
+  // The nearest key in the same row or column, skipping empty cells.
+  const TControl* Best = nullptr;
+  int BestDistance = INT_MAX;
+  for (int I = 0; I < Popup->ControlCount(); ++I) {
+    const TControl* Key = Popup->Controls(I);
+    const int DX = Key->Left() - Current->Left(), DY = Key->Top() - Current->Top();
+    const bool Across = Direction == VK_LEFT || Direction == VK_RIGHT;
+    const int Along = Direction == VK_LEFT ? -DX : Direction == VK_RIGHT ? DX : Direction == VK_UP ? -DY : DY;
+    if ((Across ? DY : DX) != 0 || Along <= 0 || Along >= BestDistance || Key->Tag() < 0)
+      continue;
+    Best = Key;
+    BestDistance = Along;
+  }
+  if (Best)
+    Popup->SetFocusedKey(Best->Tag());
+}
 
 void TQuidlet::BuildKeypad(TTabForm* Popup)
 {
@@ -63,7 +102,7 @@ void TQuidlet::BuildKeypad(TTabForm* Popup)
   const bool HasBackground = !Background->Empty();
   const int Spacing = HasBackground ? BackgroundSpacing(Background->Width(), Look.Font()->Size()) : 0;
 
-  auto AddKey = [&](int Tag, int Column, int Row, const String& Caption) {
+  auto AddKey = [&](int Tag, int Column, int Row, const String& Caption, const String& Name) {
     auto* Key = new TSpeedButton(Popup);
     Key->SetFont(Look.Font());
     if (HasBackground) {
@@ -76,15 +115,28 @@ void TQuidlet::BuildKeypad(TTabForm* Popup)
     Key->SetTag(Tag);
     Key->SetFlat(Look.Flat());
     Key->SetCaption(Caption);
+    Key->SetAccessibleName(Name);
     Key->OnClick = [this](TObject* Sender) { KeypadButtonClick(Sender); };
     Key->SetParent(Popup);
     Key->SetVisible(true);
   };
 
   for (int I = 1; I <= RowCount; ++I)
-    if (!Extra[I - 1].empty()) AddKey(ExtraTagBase + I, ExtraColumn, I, Extra[I - 1] + " ");
+    if (!Extra[I - 1].empty()) AddKey(ExtraTagBase + I, ExtraColumn, I, Extra[I - 1] + " ", Trimmed(Extra[I - 1]));
   for (int Tag = 0; Tag < int(std::size(StandardKeys)); ++Tag) {
     const TKeyCell& K = StandardKeys[Tag];
-    AddKey(Tag, K.Column, K.Row, K.Caption);
+    // The separator key shows what it types.
+    AddKey(Tag, K.Column, K.Row, Tag == SeparatorTag ? String(1, DecimalSeparator()) + " " : String(K.Caption), K.Name);
   }
+  // The keys stay owned in the order made; as the popup's children they go
+  // row by row, left to right, the order screen readers list them in.
+  for (int Row = 1; Row <= RowCount; ++Row)
+    for (int Column = 1; Column <= ExtraColumn; ++Column) {
+      const TRect Cell = TTabForm::CellRect(BW, BH, Column, Row);
+      for (int I = 0; I < Popup->ControlCount(); ++I)
+        if (TControl* Key = Popup->Controls(I); Key->Left() == Cell.Left && Key->Top() == Cell.Top) {
+          Key->BringToFront();
+          break;
+        }
+    }
 }

@@ -4,10 +4,36 @@
 
 #include "Quidlet.h"
 
+#include "PastedAmount.h"
 #include "TabForm.h"
+#include "classlib/Platform.h"
+#include "rtl/NumberText.h"
 #include "winapi/Windows.h"
 
 #include <algorithm>
+#include <optional>
+
+namespace {
+
+// The start of refused text, on one line, for the message that names it.
+String PasteExcerpt(const String& Text)
+{
+  constexpr size_t Limit = 40;
+  String Result;
+  size_t Characters = 0;
+  for (size_t I = 0; I < Text.size(); ++I) {
+    const auto Byte = static_cast<unsigned char>(Text[I]);
+    const bool Starts = (Byte & 0xC0) != 0x80;
+    if (Starts && ++Characters > Limit) {
+      Result += "...";
+      break;
+    }
+    Result += Byte < 0x20 ? ' ' : Text[I];
+  }
+  return Result;
+}
+
+} // namespace
 
 TQuidlet::TQuidlet(TComponent* AOwner) : TCustomEdit(AOwner)
 {
@@ -17,6 +43,8 @@ TQuidlet::TQuidlet(TComponent* AOwner) : TCustomEdit(AOwner)
   FDropButton->SetVisible(true);
   FDropButton->SetParent(this);
   FDropButton->SetFocusControl(this);
+  // Its glyph says nothing to a screen reader.
+  FDropButton->SetAccessibleName("Calculator");
   // Through the virtual operation, so a descendant's override gets the clicks.
   FDropButton->OnClick = [this](TObject* Sender) { DropButtonClick(Sender); };
   FDropButton->SetMargin(0);
@@ -171,12 +199,52 @@ void TQuidlet::WMCut(TMessage& Message)
 
 void TQuidlet::WMPaste(TMessage& Message)
 {
-  if (FEditorEnabled)
-    inherited::WMPaste(Message);
+  if (!FEditorEnabled || ReadOnly())
+    return;
+  // Every way of pasting arrives here: the clipboard, or a drop or the
+  // primary selection with their own text (their position does not matter,
+  // an amount replaces the display).
+  const auto* Source = reinterpret_cast<const TPasteSource*>(Message.LParam);
+  PasteAmount(Source ? Source->Text : ClipboardText());
+}
+
+void TQuidlet::PasteAmount(const String& Text)
+{
+  const std::optional<String> Amount = ReadPastedAmount(Text, DecimalSeparator());
+  if (!Amount)
+    throw EConvertError(Text.find_first_not_of(" \t\r\n") == String::npos
+                          ? String("There is no amount to paste")
+                          : FormatMessage("'%s' is not an amount", {PasteExcerpt(Text)}));
+  Extended Value = 0;
+  if (!TryStrToFloat(*Amount, Value, '.'))
+    throw EConvertError(FormatMessage("'%s' is too large an amount", {PasteExcerpt(Text)}));
+  // "-0" is no amount anybody means.
+  const String Display = FloatToStr(Value == 0 ? 0.0L : Value);
+  // A limit that would cut the amount refuses it whole: a cut amount is a different one.
+  if (MaxLength() > 0 && static_cast<int>(Display.size()) > MaxLength())
+    throw EConvertError(FormatMessage("The amount %s is longer than the %s characters this box takes",
+                                      {Display, std::to_string(MaxLength())}));
+  // Replaced through the selection: one step that Undo takes back.
+  SelectAll();
+  SetSelText(Display);
+  SetSelStart(static_cast<int>(Display.size()));
+  SetSelLength(0);
+  NewEntry = false;
+}
+
+void TQuidlet::KeyDown(Word& Key, TShiftState Shift)
+{
+  inherited::KeyDown(Key, Shift);
+  // Alt+Down opens the keypad as F4 does, as drop-down boxes do.
+  if (Key == VK_DOWN && Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl)) {
+    Key = 0;
+    ShowCalculator();
+  }
 }
 
 void TQuidlet::WMKeyDown(TMessage& Message)
 {
+  FDecimalKeyDown = Message.WParam == VK_DECIMAL;
   inherited::WMKeyDown(Message);
   // The key as the OnKeyDown handler left it: 0 triggers nothing.
   const Word Key = static_cast<Word>(Message.WParam);

@@ -65,6 +65,10 @@ public:
   void CalculatorKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
   void KeypadButtonClick(TObject* Sender);
 
+  // Tags of the keypad keys that keys of the keyboard press as well.
+  static constexpr int SignTag = 14;
+  static constexpr int ClearTag = 16;
+
   // Forgets the drop button and the popup when they are destroyed.
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -77,6 +81,7 @@ protected:
 
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(Char& Key) override;
 
   void WMSize(TMessage& Message) override;
@@ -84,6 +89,10 @@ protected:
   void WMCut(TMessage& Message) override;
   void WMPaste(TMessage& Message) override;
   void CMEnter(TMessage& Message) override;
+
+  // Pasted text that reads as an amount replaces the display as the
+  // calculator writes it; other text raises EConvertError and changes nothing.
+  void PasteAmount(const String& Text);
 
   void UpdateEditRect();
   int GetMinHeight();
@@ -96,11 +105,19 @@ private:
   void StartNumberWithPoint();
   void CloseRequest(TObject* Sender);
   void ExtraButtonStep(TObject* Sender, int Index);
+  // What the keypad key with this Tag does; Sender is the key, if there is one.
+  void KeypadAction(TObject* Sender, int Tag);
+  // Moves the keypad's keyboard focus to the next key in the arrow's direction.
+  void MoveKeypadFocus(TTabForm* Popup, Word Direction);
 
   TDropCalculatorButton* FDropButton = nullptr;
   bool FEditorEnabled = false;
   TTabForm* FPopup = nullptr;
   bool FSuppressReopen = false;
+  // The character that follows comes from the numeric keypad's decimal key.
+  bool FDecimalKeyDown = false;
+  // A key pressed a focused keypad key; the character it types is used up.
+  bool FKeyPressTaken = false;
   std::unique_ptr<TCalculatorLook> FCalculatorLook;
   std::unique_ptr<TExtraButtons> FExtraButtons;
 };

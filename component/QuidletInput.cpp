@@ -2,6 +2,7 @@
 // the calculator.
 
 #include "Quidlet.h"
+#include "TabForm.h"
 
 #include "rtl/NumberText.h"
 #include "winapi/Windows.h"
@@ -31,6 +32,24 @@ Char SeparatorChar()
 String SeparatorText()
 {
   return String(1, DecimalSeparator());
+}
+
+// The grouping character of the regional convention as it is commonly
+// written: "." where the comma separates decimals, "," elsewhere. Typed, it
+// is ignored: turned into a second separator it would make "1.234,56" unreadable.
+Char GroupingChar()
+{
+  return SeparatorChar() == u',' ? u'.' : u',';
+}
+
+// A typed character that means the decimal separator: the regional one, a
+// point where the point groups nothing, and whatever the numeric keypad's
+// decimal key types (a point on many layouts, whatever the region).
+bool MeansSeparator(Char Key, bool DecimalKey)
+{
+  if (DecimalKey && (Key == u'.' || Key == u','))
+    return true;
+  return Key == SeparatorChar() || (Key == u'.' && Key != GroupingChar());
 }
 
 // The display holds UTF-8; pasted text may hold more than ASCII, so count
@@ -122,7 +141,9 @@ void TQuidlet::KeyPress(Char& Key)
   }
 
   const Char Separator = SeparatorChar();
-  if (Key == u'.')
+  const bool DecimalKey = FDecimalKeyDown;
+  FDecimalKeyDown = false;
+  if (MeansSeparator(Key, DecimalKey))
     Key = Separator;
   else if (Key != u'\b' && Key != Separator && !IsDigit(Key) && !IsClipboardKey(Key))
     Key = 0;
@@ -155,8 +176,14 @@ void TQuidlet::KeyPress(Char& Key)
 
 void TQuidlet::CalculatorKeyPress(TObject* Sender, Char& Key)
 {
+  if (FKeyPressTaken) {
+    FKeyPressTaken = false;
+    return;
+  }
   BeforeInput();
-  if (Key == u'.' || Key == SeparatorChar()) {
+  const bool DecimalKey = FDecimalKeyDown;
+  FDecimalKeyDown = false;
+  if (MeansSeparator(Key, DecimalKey)) {
     PointRule();
     return;
   }
@@ -184,12 +211,36 @@ void TQuidlet::CalculatorKeyPress(TObject* Sender, Char& Key)
 
 void TQuidlet::CalculatorKeyDown(TObject* Sender, Word& Key, TShiftState /*Shift*/)
 {
+  FDecimalKeyDown = Key == VK_DECIMAL;
+  FKeyPressTaken = false;
   if (Key == VK_TAB || Key == VK_F4)
     CloseRequest(Sender);
-  if (Key == VK_BACK) {
+  auto* Popup = dynamic_cast<TTabForm*>(Sender);
+  switch (Key) {
+  case VK_BACK: {
     String Display = DisplayText();
     RemoveLastCharacter(Display);
     SetDisplayText(Display.empty() ? String("0") : Display);
+    break;
+  }
+  case VK_LEFT:
+  case VK_RIGHT:
+  case VK_UP:
+  case VK_DOWN:
+    if (Popup) MoveKeypadFocus(Popup, Key);
+    break;
+  case VK_SPACE:
+  case VK_RETURN:
+    // On a focused key these press it; Enter with none completes and closes
+    // (the character that follows does that).
+    if (TControl* Focused = Popup ? Popup->KeyWithTag(Popup->FocusedKey()) : nullptr) {
+      FKeyPressTaken = true;
+      KeypadAction(Focused, Focused->Tag());
+    }
+    break;
+  case VK_F9: KeypadAction(Popup ? Popup->KeyWithTag(SignTag) : nullptr, SignTag); break;
+  case VK_DELETE: KeypadAction(Popup ? Popup->KeyWithTag(ClearTag) : nullptr, ClearTag); break;
+  default: break;
   }
 }
 
@@ -208,11 +259,13 @@ void TQuidlet::ExtraButtonStep(TObject* Sender, int Index)
 
 void TQuidlet::KeypadButtonClick(TObject* Sender)
 {
+  if (const auto* Button = dynamic_cast<TComponent*>(Sender))
+    KeypadAction(Sender, Button->Tag());
+}
+
+void TQuidlet::KeypadAction(TObject* Sender, int Tag)
+{
   BeforeInput();
-  const auto* Button = dynamic_cast<TComponent*>(Sender);
-  if (!Button)
-    return;
-  const int Tag = Button->Tag();
   if (Tag >= 0 && Tag <= 9) {
     DigitRule(static_cast<Char>(u'0' + Tag));
     return;

@@ -4,6 +4,7 @@
 #include "Quidlet.h"
 #include "TabForm.h"
 
+#include "classlib/Platform.h"
 #include "winapi/Windows.h"
 
 #include <algorithm>
@@ -49,6 +50,9 @@ void TQuidlet::ShowCalculator()
     Form->SetExtraRow(3, !Extras.Extra3().empty());
     Form->SetExtraRow(4, !Extras.Extra4().empty());
     Form->SetColor(Look.Color());
+    // Screen readers name the keypad after its box.
+    const String BoxName = !AccessibleName().empty() ? AccessibleName() : Hint();
+    Form->SetAccessibleName(BoxName.empty() ? String("Calculator") : BoxName + " calculator");
     // The popup is owned by this control, so these never outlive it; the
     // popup drops them before it goes.
     Form->OnDeactivate = [this](TObject* Sender) { CalculatorDeactivate(Sender); };
@@ -62,10 +66,12 @@ void TQuidlet::ShowCalculator()
     BuildKeypad(Form);
 
     // Measured from the top of the client area: a popup below may reach past
-    // the screen's bottom by up to the box's height.
+    // the bottom by up to the box's height. The bounds are those of the
+    // screen that holds the box, without its panels: on a second monitor or
+    // above a panel the primary screen's height says nothing.
     const int64_t H = Form->Height();
-    const int64_t SH = GetSystemMetrics(SM_CYSCREEN);
-    if (P.Y + H >= SH && P.Y - H > 0)
+    const TRect Work = ScreenWorkAreaAt(P);
+    if (P.Y + H >= Work.Bottom && P.Y - H > Work.Top)
       Form->SetTop(static_cast<int>(P.Y - H));
     else
       Form->SetTop(static_cast<int>(std::min<int64_t>(int64_t(P.Y) + Height(), INT32_MAX)));

@@ -4,6 +4,7 @@
 #include "classlib/TypInfo.h"
 
 #include <algorithm>
+#include <utility>
 #include <climits>
 #include <cstdint>
 
@@ -48,6 +49,21 @@ void TTabForm::SetExtraRow(int Row, bool Present)
   if (Row >= 1 && Row <= RowCount) FExtraRowPresent[Row - 1] = Present;
 }
 
+void TTabForm::SetFocusedKey(int Tag)
+{
+  if (FFocusedKey == Tag) return;
+  FFocusedKey = Tag;
+  Invalidate();
+}
+
+TControl* TTabForm::KeyWithTag(int Tag) const
+{
+  if (Tag < 0) return nullptr;
+  for (int I = 0; I < ControlCount(); ++I)
+    if (TControl* Key = Controls(I); Key->Tag() == Tag) return Key;
+  return nullptr;
+}
+
 TRect TTabForm::CellRect(int AWidth, int AHeight, int Column, int Row)
 {
   const int64_t ColumnPitch = int64_t(AWidth) + CellGap;
@@ -73,6 +89,19 @@ void TTabForm::Paint()
       if (Column == 6 && !FExtraRowPresent[Row - 1]) continue;
       C->Rectangle(CellRect(FButtonWidth, FButtonHeight, Column, Row));
     }
+  // The focused key is ringed in the gap around it, black outside and white
+  // inside, so that it shows on every colour.
+  if (const TControl* Key = KeyWithTag(FFocusedKey)) {
+    const TRect K = Key->BoundsRect();
+    for (const auto& [Inset, Color] : {std::pair{2, clBlack}, std::pair{1, clWhite}}) {
+      C->Brush()->SetColor(Color);
+      const int L = K.Left - Inset, T = K.Top - Inset, R = K.Right + Inset, B = K.Bottom + Inset;
+      C->FillRect(Rect(L, T, R, T + 1));
+      C->FillRect(Rect(L, B - 1, R, B));
+      C->FillRect(Rect(L, T, L + 1, B));
+      C->FillRect(Rect(R - 1, T, R, B));
+    }
+  }
   // The next paint fills with the form's Color again.
   C->Brush()->SetColor(FormBrush);
 }

@@ -27,6 +27,12 @@ public:
   bool ExtraRowPresent(int Row) const;
   void SetExtraRow(int Row, bool Present);
 
+  // The Tag of the key that shows the keyboard focus; -1 (the default): none.
+  int FocusedKey() const { return FFocusedKey; }
+  void SetFocusedKey(int Tag);
+  // The key with the given Tag, or nil.
+  TControl* KeyWithTag(int Tag) const;
+
   // The client rectangle of keypad cell (Column 1..6, Row 1..4) for cells of
   // AWidth x AHeight pixels, 2 pixels apart. Edges beyond the int range are
   // clamped to it (the sizes are never range-checked).
@@ -42,6 +48,7 @@ private:
   int FButtonHeight = 0;
   TColor FButtonColor = 0;
   bool FExtraRowPresent[4] = {};
+  int FFocusedKey = -1;
   // Set by the first close request; later ones have no further effect.
   bool FClosed = false;
 };

@@ -275,6 +275,12 @@ void TControl::SetHint(const String& Value)
   if (FPeer) FPeer->applyHint();
 }
 
+void TControl::SetAccessibleName(const String& Value)
+{
+  FAccessibleName = Value;
+  if (FPeer) FPeer->applyAccessibleName();
+}
+
 void TControl::SetShowHint(bool Value)
 {
   FParentShowHint = false;
@@ -622,6 +628,7 @@ void TControl::ReplayFields()
   FPeer->applyColor();
   FPeer->applyCursor();
   FPeer->applyHint();
+  FPeer->applyAccessibleName();
   FPeer->applyEnabled();
   FPeer->applyText();
   FPeer->applyVisible();

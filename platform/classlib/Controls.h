@@ -183,6 +183,10 @@ public:
   void SetHint(const String& Value);
   bool ShowHint() const { return FShowHint; }
   void SetShowHint(bool Value);
+  // The name assistive technology gives the control; empty: the toolkit's
+  // own (a button's caption, for one).
+  const String& AccessibleName() const { return FAccessibleName; }
+  void SetAccessibleName(const String& Value);
   bool ParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool Value);
   TDragMode DragMode() const { return FDragMode; }
@@ -325,6 +329,7 @@ private:
   bool FParentCtl3D = true;
   TCursor FCursor = crDefault;
   String FHint;
+  String FAccessibleName;
   bool FShowHint = false;
   bool FParentShowHint = true;
   TDragMode FDragMode = dmManual;

@@ -2,6 +2,7 @@
 
 #include "classlib/Platform.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QApplication>
@@ -48,6 +49,31 @@ int PrimaryScreenWidth()
 {
   QScreen* screen = QGuiApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
   return screen ? screen->geometry().width() : 0;
+}
+
+TRect ScreenWorkAreaAt(TPoint Point)
+{
+  if (ScreenHeightOverride) return {0, 0, PrimaryScreenWidth(), *ScreenHeightOverride};
+  if (!QGuiApplication::instance()) return {};
+  const QPoint at(Point.X, Point.Y);
+  QScreen* screen = QGuiApplication::screenAt(at);
+  if (!screen) {
+    // Off every screen: the nearest one, as a window placed there would be moved to.
+    qint64 best = -1;
+    for (QScreen* s : QGuiApplication::screens()) {
+      const QRect g = s->geometry();
+      const qint64 dx = std::max({qint64(g.left()) - at.x(), qint64(0), qint64(at.x()) - g.right()});
+      const qint64 dy = std::max({qint64(g.top()) - at.y(), qint64(0), qint64(at.y()) - g.bottom()});
+      const qint64 distance = dx * dx + dy * dy;
+      if (best < 0 || distance < best) {
+        best = distance;
+        screen = s;
+      }
+    }
+  }
+  if (!screen) return {};
+  const QRect r = screen->availableGeometry();
+  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
 TPoint MouseCursorPos()

@@ -11,8 +11,14 @@
 // Height and width of the primary screen in pixels.
 int PrimaryScreenHeight();
 int PrimaryScreenWidth();
+// The part of the screen holding Point that windows may use (panels and
+// docks left out), in screen coordinates; the nearest screen's when Point is
+// on none. With the screen height overridden: the primary screen that high.
+TRect ScreenWorkAreaAt(TPoint Point);
 // The mouse cursor's position in screen coordinates.
 TPoint MouseCursorPos();
+// The clipboard's text; empty when it holds none.
+String ClipboardText();
 // The font a screen device context starts with (the "system font").
 const TFont& SystemFont();
 // The text height (ascent + descent) of a font, in pixels.

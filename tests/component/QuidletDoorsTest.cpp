@@ -87,11 +87,18 @@ TEST_F(QuidletDoorsTest, MaxLengthLimitsTypingAndPastingNeverAResult)
   Click(19);
   EXPECT_EQ("-1234000", Box->Text());
 
+  EXPECT_TRUE(Shown().empty());
+
+  // A pasted amount replaces the display whole; cut, it would be another amount.
   Show("12");
   Clipboard()->setText("567890");
   KeyClick(Box, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ("1256", Box->Text()) << "a paste is cut to the room left";
-  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ("12", Box->Text());
+  EXPECT_EQ(quidlet_test::TakeShownErrors(),
+            std::vector<String>{"The amount 567890 is longer than the 4 characters this box takes."});
+  Clipboard()->setText("5678");
+  KeyClick(Box, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ("5678", Box->Text()) << "the limit is on the amount, not the room beside the old text";
 }
 
 // Key events that carry text but type no character (Alt and AltGr
@@ -145,7 +152,7 @@ TEST_F(QuidletDoorsTest, ADropIsAPasteBehindTheSameGate)
   Box->SetEditorEnabled(true);
   Box->SetMaxLength(4);
   Drop("345", QPoint(PeerWidget(Box)->width() - 4, 10)); // after the text
-  EXPECT_EQ("1234", Box->Text()) << "a drop is a paste: cut to the room left";
+  EXPECT_EQ("345", Box->Text()) << "a drop is a paste: the amount replaces the display";
 
   // A control that refuses pastes refuses drops as well.
   struct TNoPaste : TQuidlet {
@@ -171,7 +178,7 @@ TEST_F(QuidletDoorsTest, MiddleButtonPasteMeetsTheGate)
   Box->SetEditorEnabled(true);
   Show("12");
   quidlet_test::MouseClick(Box, Point(100, 8), Qt::MiddleButton);
-  EXPECT_EQ(HasSelection ? "1277" : "12", Box->Text());
+  EXPECT_EQ(HasSelection ? "77" : "12", Box->Text());
 }
 
 TEST_F(QuidletDoorsTest, ClipboardKeysWorkBehindTheEditorGate)
@@ -201,10 +208,113 @@ TEST_F(QuidletDoorsTest, ClipboardKeysWorkBehindTheEditorGate)
   EXPECT_EQ("15", Box->Text());
   EXPECT_EQ("2", Clipboard()->text().toStdString());
   KeyClick(Box, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ("125", Box->Text());
+  EXPECT_EQ("2", Box->Text()) << "a pasted amount replaces the display";
   KeyClick(Box, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ("15", Box->Text());
   EXPECT_TRUE(Shown().empty());
+}
+
+// Pasted text that reads as an amount, in the forms amounts are written and
+// copied in, replaces the display as the calculator writes it; anything else
+// is refused with a message and changes nothing.
+TEST_F(QuidletDoorsTest, PastedAmountsReplaceTheDisplay)
+{
+  struct TCase {
+    char Separator;
+    const char* Pasted;
+    const char* Shown; // nullptr: refused
+  };
+  const TCase Cases[] = {
+    {'.', "1,234.56", "1234.56"},
+    {'.', "$12.50", "12.5"},
+    {'.', "12.5\n", "12.5"},
+    {'.', "\t 12.5 \r\n", "12.5"},
+    {'.', "1.234,56", "1234.56"},         // the other convention
+    {'.', "12,5", "12.5"},                // no grouping: a decimal comma
+    {'.', "1,234", "1234"},               // both read: the region's wins
+    {'.', "-1,234.56", "-1234.56"},
+    {'.', "1,234.56-", "-1234.56"},
+    {'.', "($1,234.56)", "-1234.56"},
+    {'.', "- $ 5", "-5"},
+    {'.', "$-5", "-5"},
+    {'.', "EUR 12.50", "12.5"},
+    {'.', "12,50 \xE2\x82\xAC", "12.5"},   // euro sign after
+    {'.', "US$12", "12"},
+    {'.', "1 234,56", "1234.56"},
+    {'.', "1\xE2\x80\xAF" "234.5", "1234.5"}, // narrow no-break space
+    {'.', "1'234.56", "1234.56"},
+    {'.', "\xE2\x88\x92" "7", "-7"},        // minus sign
+    {'.', ".5", "0.5"},
+    {'.', "-0", "0"},
+    {',', "1,234", "1,234"},
+    {',', "1.234", "1234"},
+    {',', "1,234.56", "1234,56"},
+    {',', "12.5\n", "12,5"},
+    {',', "1.234,56 EUR", "1234,56"},
+    {'.', "abc", nullptr},
+    {'.', "12abc", nullptr},
+    {'.', "1e5", nullptr},
+    {'.', "1,23,4", nullptr},
+    {'.', "1.2.3", nullptr},
+    {'.', "12 34", nullptr},
+    {'.', "--5", nullptr},
+    {'.', "(-5)", nullptr},
+    {'.', "(5", nullptr},
+    {'.', "$5$", nullptr},
+    {'.', "5-5", nullptr},
+    {'.', "$", nullptr},
+    {'.', "12\n34", nullptr},
+    {'.', "\xC0\xB1", nullptr},             // an overlong "1"
+    {'.', "\xFF" "5", nullptr},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(testing::Message() << "'" << C.Pasted << "' with '" << C.Separator << "'");
+    SetDecimalSeparator(C.Separator);
+    Show("0");
+    Box->NewEntry = true;
+    // Sent as a drop or the primary selection sends it: the exact bytes.
+    const TPasteSource Source{C.Pasted, 0};
+    bool Refused = false;
+    try {
+      Box->Perform(WM_PASTE, 0, reinterpret_cast<intptr_t>(&Source));
+    } catch (const EConvertError&) {
+      Refused = true;
+    }
+    EXPECT_EQ(C.Shown == nullptr, Refused);
+    EXPECT_EQ(C.Shown ? C.Shown : "0", Box->Text());
+    EXPECT_EQ(C.Shown == nullptr, Box->NewEntry);
+  }
+}
+
+TEST_F(QuidletDoorsTest, ThePastedAmountIsATypedNumber)
+{
+  Clipboard()->setText("$12.50\n");
+  SetCaret(0);
+  KeyClick(Box, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ("12.5", Box->Text()) << "not put in at the caret in front of the 0";
+  Type("3+1=");
+  EXPECT_EQ("13.53", Box->Text()) << "digits go on from it, operators take it";
+
+  Type("2*");
+  Clipboard()->setText("(3)");
+  KeyClick(Box, Qt::Key_V, Qt::ControlModifier);
+  Type("=");
+  EXPECT_EQ("-6", Box->Text());
+  EXPECT_TRUE(Shown().empty());
+
+  Clipboard()->setText("twelve");
+  KeyClick(Box, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(quidlet_test::TakeShownErrors(), std::vector<String>{"'twelve' is not an amount."});
+  Clipboard()->setText(" \n");
+  KeyClick(Box, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(quidlet_test::TakeShownErrors(), std::vector<String>{"There is no amount to paste."});
+  Clipboard()->setText(QString(5000, '9'));
+  KeyClick(Box, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(1u, Shown().size());
+  EXPECT_NE(Shown()[0].find("is too large an amount"), String::npos);
+  EXPECT_LT(Shown()[0].size(), 80u) << "the message quotes the start only";
+  EXPECT_EQ("-6", Box->Text()) << "refused pastes change nothing";
+  EXPECT_TRUE(Box->NewEntry);
 }
 
 // Undo only ever brings back a text the box showed.

@@ -470,28 +470,53 @@ TEST_F(QuidletInputTest, ExtraButtonHandler)
   EXPECT_EQ(opAdd, Box->PendingOperation);
 }
 
-// With a comma as the regional separator the point keys put a comma, so what
-// is entered always reads back.
-TEST_F(QuidletInputTest, PointKeysPutTheRegionalSeparator)
+// The regional separator is the only decimal separator typed; the grouping
+// character of the same convention is ignored, so "1.234,56" in a comma
+// region reads back as the amount it shows. The numeric keypad's decimal key
+// puts the separator whatever it types.
+TEST_F(QuidletInputTest, SeparatorAndGroupingFollowTheRegion)
 {
+  struct TCase {
+    char Separator;
+    const char* Typed;
+    const char* Shown;
+  };
+  const TCase Cases[] = {
+    {',', "1.234,56", "1234,56"},
+    {',', ".5", "5"},
+    {'.', "1,234.56", "1234.56"},
+    {'.', ",5", "5"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Typed);
+    SetDecimalSeparator(C.Separator);
+    Type("C");
+    Type(C.Typed);
+    EXPECT_EQ(C.Shown, Box->Text());
+    Type("+1=");
+    EXPECT_TRUE(Shown().empty()) << "what was typed reads back";
+  }
+
   SetDecimalSeparator(',');
-  Type("1.5+");
-  EXPECT_EQ("1,5", Box->Text());
-  Type("2,25=");
-  EXPECT_EQ("3,75", Box->Text());
-  EXPECT_TRUE(Shown().empty());
+  Type("C12");
+  Press(Qt::Key_Period, Qt::KeypadModifier);
+  Type("5");
+  EXPECT_EQ("12,5", Box->Text()) << "the keypad's decimal key";
 
   Box->SetText("12");
   Box->NewEntry = false;
   Click(15);
   EXPECT_EQ("12,", Box->Text());
   Click(15);
-  PopupKey(u'.');
   PopupKey(u',');
   EXPECT_EQ("12,", Box->Text());
-  Box->SetText("12.5"); // a point is no separator here
+  Box->SetText("12");
   PopupKey(u'.');
-  EXPECT_EQ("12.5,", Box->Text());
+  EXPECT_EQ("12", Box->Text()) << "in the open keypad too, the point groups";
+  PopupKeyDown(VK_DECIMAL);
+  PopupKey(u'.');
+  EXPECT_EQ("12,", Box->Text()) << "unless the keypad's decimal key typed it";
+  EXPECT_TRUE(Shown().empty());
 }
 
 } // namespace

@@ -101,6 +101,20 @@ TEST_F(KeypadTest, StandardKeysSitOnTheirCells)
   }
 }
 
+TEST_F(KeypadTest, SeparatorKeyShowsTheRegionalSeparator)
+{
+  SetDecimalSeparator(',');
+  TTabForm* Popup = Open();
+  ASSERT_NE(Popup, nullptr);
+  TSpeedButton* K = KeyOf(Popup, 15);
+  ASSERT_NE(K, nullptr);
+  EXPECT_EQ(K->Caption(), ", ");
+  Box->SetText("12");
+  Box->NewEntry = false;
+  ClickKey(Popup, 15);
+  EXPECT_EQ("12,", Box->Text());
+}
+
 TEST_F(KeypadTest, ExtraKeysFillColumnSix)
 {
   Box->CalculatorLook()->SetButtonWidth(48);

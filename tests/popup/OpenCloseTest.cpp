@@ -153,7 +153,7 @@ TEST_F(OpenCloseTest, NoDeadClickAfterAKeyCloseOrAReleaseElsewhere)
   Box->OnClickBtn = [&](TObject*) { ++Clicks; };
   const TPoint OverButton = Box->ClientToScreen(Point(Box->ClientWidth() - 5, 5));
   for (Qt::Key Key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_F4}) {
-    SCOPED_TRACE(QTest::toString(QKeySequence(Key)));
+    SCOPED_TRACE(QKeySequence(Key).toString().toStdString());
     TTabForm* Popup = Open();
     ASSERT_NE(Popup, nullptr);
     OverrideCursorPos(OverButton);

@@ -293,18 +293,19 @@ private:
       V.push_back({Qt::Key_Asterisk, {}, "*", Effect::Operator, Effect::Operator, opMultiply, "*"});
       V.push_back({Qt::Key_Slash, {}, "/", Effect::Operator, Effect::Operator, opDivide, "/"});
       V.push_back({Qt::Key_Equal, {}, "=", Effect::Equals, Effect::Equals, 0, "="});
-      V.push_back({Qt::Key_Return, {}, {}, Effect::Equals, Effect::Equals, 0, "Enter"});
+      // In the keypad, Enter and Space press the key an arrow focused, if any.
+      V.push_back({Qt::Key_Return, {}, {}, Effect::Equals, Effect::Anything, 0, "Enter"});
       V.push_back({Qt::Key_Percent, {}, "%", Effect::Percent, Effect::Percent, 0, "%"});
       V.push_back({Qt::Key_C, {}, "c", Effect::ClearAll, Effect::ClearAll, 0, "c"});
       V.push_back({Qt::Key_C, Qt::ShiftModifier, "C", Effect::ClearAll, Effect::ClearAll, 0, "C"});
-      V.push_back({Qt::Key_Delete, {}, {}, Effect::Edit, Effect::None, 0, "Delete"});
+      V.push_back({Qt::Key_Delete, {}, {}, Effect::Edit, Effect::ClearDisplay, 0, "Delete"});
       V.push_back({Qt::Key_F4, {}, {}, Effect::None, Effect::None, 0, "F4"});
       V.push_back({Qt::Key_Escape, {}, {}, Effect::None, Effect::None, 0, "Esc"});
       V.push_back({Qt::Key_Tab, {}, {}, Effect::None, Effect::None, 0, "Tab"});
       V.push_back({Qt::Key_Backtab, Qt::ShiftModifier, {}, Effect::None, Effect::None, 0, "Shift+Tab"});
       V.push_back({Qt::Key_X, {}, "x", Effect::None, Effect::None, 0, "x"});
       V.push_back({Qt::Key_E, Qt::ShiftModifier, "E", Effect::None, Effect::None, 0, "E"});
-      V.push_back({Qt::Key_Space, {}, " ", Effect::None, Effect::None, 0, "Space"});
+      V.push_back({Qt::Key_Space, {}, " ", Effect::None, Effect::Anything, 0, "Space"});
       V.push_back({Qt::Key_Comma, {}, ",", Effect::None, Effect::None, 0, ","});
       V.push_back({Qt::Key_H, Qt::ControlModifier, {}, Effect::Edit, Effect::None, 0, "Ctrl+H"});
       V.push_back({Qt::Key_M, Qt::ControlModifier, {}, Effect::Anything, Effect::Anything, 0, "Ctrl+M"});

@@ -230,6 +230,12 @@ void ControlPeer::applyHint()
   widget()->setToolTip(m_control->ShowHint() ? QString::fromStdString(m_control->Hint()) : QString());
 }
 
+void ControlPeer::applyAccessibleName()
+{
+  if (!m_control) return;
+  widget()->setAccessibleName(QString::fromStdString(m_control->AccessibleName()));
+}
+
 TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {
   TShiftState s;

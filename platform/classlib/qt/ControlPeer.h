@@ -71,6 +71,7 @@ public:
   virtual void applyColor();
   virtual void applyCursor();
   virtual void applyHint();
+  void applyAccessibleName();
   virtual void applyText() {}
 
   // Qt input -> messages. They return false when the control went away.

@@ -1,0 +1,59 @@
+// What a screen reader gets from the keypad through Qt's accessibility
+// interface: the keys named by what they do, in screen order; the keypad
+// named after its box; the drop button named.
+
+#include "PopupFixture.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+
+namespace {
+
+using AccessibilityTest = PopupFixture;
+
+QString NameOf(TControl* Control)
+{
+  QAccessibleInterface* Face = QAccessible::queryAccessibleInterface(WidgetOf(Control));
+  return Face ? Face->text(QAccessible::Name) : QString("<no interface>");
+}
+
+TEST_F(AccessibilityTest, KeysAreNamedByWhatTheyDoInScreenOrder)
+{
+  Box->ExtraButtons()->SetExtra2(" x2 ");
+  Box->ExtraButtons()->SetExtra4("EUR");
+  TTabForm* Popup = Open();
+  ASSERT_NE(Popup, nullptr);
+  QAccessibleInterface* Window = QAccessible::queryAccessibleInterface(WidgetOf(Popup));
+  ASSERT_NE(Window, nullptr);
+  QStringList Names;
+  for (int I = 0; I < Window->childCount(); ++I) {
+    QAccessibleInterface* Child = Window->child(I);
+    ASSERT_NE(Child, nullptr);
+    EXPECT_EQ(Child->role(), QAccessible::Button);
+    Names << Child->text(QAccessible::Name);
+  }
+  const QStringList Expected{
+    "7", "8", "9", "plus",
+    "4", "5", "6", "minus", "percent", "x2",
+    "1", "2", "3", "times", "clear",
+    "0", "change sign", "decimal separator", "divided by", "equals", "EUR",
+  };
+  EXPECT_EQ(Names, Expected);
+}
+
+TEST_F(AccessibilityTest, TheKeypadIsNamedAfterItsBoxAndTheDropButtonIsNamed)
+{
+  EXPECT_EQ(NameOf(Box->DropButton()), "Calculator");
+  TTabForm* Popup = Open();
+  ASSERT_NE(Popup, nullptr);
+  EXPECT_EQ(NameOf(Popup), "Calculator");
+  PostMessageA(Popup->Handle(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitClosed());
+
+  Box->SetHint("Net price");
+  Popup = Open();
+  ASSERT_NE(Popup, nullptr);
+  EXPECT_EQ(NameOf(Popup), "Net price calculator");
+}
+
+} // namespace
