@@ -1,5 +1,7 @@
 #include "InvoiceWindow.h"
 
+#include <QStatusBar>
+
 #include <cmath>
 
 #include "ui_InvoiceWindow.h"
@@ -19,8 +21,10 @@ InvoiceWindow::InvoiceWindow(QWidget* parent) : QMainWindow(parent), m_ui(std::m
     m_ui->net->setText(QStringLiteral("0"));
     m_ui->customer->setFocus();
   });
-  connect(m_ui->net, &QuidletEdit::errorOccurred, this,
-          [this](const QString&, const QString& message) { statusBar()->showMessage(message, 5000); });
+  // The boxes still show their errors in a message box; the status bar keeps the last one.
+  for (QuidletEdit* box : {m_ui->net, m_ui->rate, m_ui->gross})
+    connect(box, &QuidletEdit::errorOccurred, this,
+            [this](const QString&, const QString& message) { statusBar()->showMessage(message, 5000); });
   recompute();
 }
 
