@@ -27,14 +27,18 @@ trap 'kill $pid 2>/dev/null || true' EXIT
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Invoice' | head -n 1)
 xdotool windowmove "$wid" 20 20
 sleep 1
-# Net amount: Tab from the customer field, type, then F4 opens the keypad.
-xdotool type --window "$wid" "ACME Ltd"
-xdotool key --window "$wid" Tab
-xdotool type --window "$wid" "1250"
-xdotool key --window "$wid" Tab
+# Keys as typed on the keyboard (XTEST) into the focused window: the customer
+# field, Tab to the net amount, an amount, then F4 opens its keypad.
+xdotool windowfocus --sync "$wid"
 sleep 0.3
-xdotool key --window "$wid" F4
+xdotool type --delay 40 "ACME Ltd"
+xdotool key Tab
+xdotool type --delay 40 "1250"
+sleep 0.3
+xdotool key F4
 sleep 1
+xdotool mousemove 0 0
+sleep 0.3
 import -window root "$out.full.png"
 convert "$out.full.png" -trim +repage "$out"
 rm -f "$out.full.png"
