@@ -395,6 +395,22 @@ TEST_F(QuidletEditTest, FormFromUiFile)
   EXPECT_TRUE(HasFocus(ui.first));
 }
 
+// The program's QApplication came first (as in the test main): the box
+// leaves its quit rule, palette and font as the program set them.
+TEST_F(QuidletEditTest, AttachesWithoutTakingOverTheHost)
+{
+  const QPalette palette = QApplication::palette();
+  const QFont font = QApplication::font();
+  auto* edit = new QuidletEdit(Window.get());
+  edit->openCalculator();
+  Activate(Window.get());
+  EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
+  EXPECT_EQ(QApplication::palette(), palette);
+  EXPECT_EQ(QApplication::font(), font);
+  // The inner edit shows the host's font, not the library's default one.
+  EXPECT_EQ(edit->focusProxy()->font().family(), font.family());
+}
+
 TEST_F(QuidletEditTest, EnabledAndToolTipReachTheBox)
 {
   auto* edit = new QuidletEdit(Window.get());

@@ -4,6 +4,8 @@
 // a window handle of its own; a control without a parent control whose
 // ParentWindow is that handle gets a child widget of it, and the host's focus
 // chain, not the library's dialog navigation, moves the focus in and out.
+// The host widget must outlive the control's window (Qt would delete the peer
+// with it): destroy the control, or set its ParentWindow to nullptr, first.
 
 #include <QWidget>
 
