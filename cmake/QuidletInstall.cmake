@@ -21,16 +21,13 @@ set_target_properties(quidlet_winapi PROPERTIES EXPORT_NAME winapi)
 set_target_properties(quidlet_component PROPERTIES EXPORT_NAME component)
 
 # The Widgets component: QuidletEdit for Qt programs (#include <QuidletEdit.h>),
-# and its Designer plugin where Qt's plugin folder expects it.
+# (its Designer plugin is installed by widgets/CMakeLists.txt).
 set(QUIDLET_INSTALL_WIDGETS "")
 if(TARGET quidlet_widgets)
   set(QUIDLET_INSTALL_WIDGETS quidlet_widgets)
   target_include_directories(quidlet_widgets PUBLIC $<INSTALL_INTERFACE:${QUIDLET_INCLUDE_ROOT}/widgets>)
   set_target_properties(quidlet_widgets PROPERTIES EXPORT_NAME widgets)
   install(FILES widgets/QuidletEdit.h DESTINATION ${QUIDLET_INCLUDE_ROOT}/widgets)
-  if(TARGET quidlet_designer)
-    install(TARGETS quidlet_designer LIBRARY DESTINATION ${QT6_INSTALL_PLUGINS}/designer)
-  endif()
 endif()
 
 install(TARGETS quidlet quidlet_rtl quidlet_classlib quidlet_winapi quidlet_component ${QUIDLET_INSTALL_WIDGETS}
