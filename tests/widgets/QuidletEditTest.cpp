@@ -128,6 +128,7 @@ TEST_F(QuidletEditTest, TabWalksThroughLineEditAndBoxesBothWays)
   QWidget::setTabOrder(line, a);
   QWidget::setTabOrder(a, b);
   QWidget::setTabOrder(b, button);
+  b->setText(QStringLiteral("123"));
   Activate(Window.get());
 
   line->setFocus();
@@ -140,6 +141,10 @@ TEST_F(QuidletEditTest, TabWalksThroughLineEditAndBoxesBothWays)
   EXPECT_EQ(a->text(), QStringLiteral("42"));
   PressTab();
   EXPECT_TRUE(HasFocus(b));
+  // Entering the box by Tab selects its text, as a line edit's is.
+  auto* inner = qobject_cast<QLineEdit*>(b->focusProxy());
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->selectedText(), QStringLiteral("123"));
   PressTab();
   EXPECT_TRUE(HasFocus(button));
   PressTab(false);
