@@ -1,8 +1,10 @@
 #include "QuidletEdit.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -158,7 +160,18 @@ void QuidletEdit::popupMayHaveOpened()
 void QuidletEdit::popupClosed()
 {
   d->openPopup = nullptr;
-  if (!d->destroying) emit calculatorClosed();
+  if (d->destroying) return;
+  // The keypad took the activation; the library hands it back only to its
+  // own forms, and bare platforms give it to nobody: our window takes it
+  // back (the box there keeps the focus) unless another window has it.
+  QTimer::singleShot(0, this, [this] {
+    QWidget* w = window();
+    if (!QApplication::activeWindow() && w->isVisible()) {
+      w->activateWindow();
+      QApplication::setActiveWindow(w);
+    }
+  });
+  emit calculatorClosed();
 }
 
 QString QuidletEdit::text() const { return QString::fromStdString(d->box->Text()); }

@@ -186,6 +186,8 @@ void ExpectKeypadUnder(QuidletEdit* Edit)
   quidlet_test::KeyClick(keypad, Qt::Key_Escape);
   EXPECT_TRUE(WaitFor([&] { return closed.count() == 1 && !OpenKeypad(); }));
   EXPECT_FALSE(Edit->isCalculatorOpen());
+  // The box's window has the keyboard again, with the box in it.
+  EXPECT_TRUE(WaitFor([&] { return HasFocus(Edit); }));
 }
 
 TEST_F(QuidletEditTest, KeypadOpensUnderABoxInAScrolledArea)
