@@ -20,7 +20,17 @@ set_target_properties(quidlet_classlib PROPERTIES EXPORT_NAME classlib)
 set_target_properties(quidlet_winapi PROPERTIES EXPORT_NAME winapi)
 set_target_properties(quidlet_component PROPERTIES EXPORT_NAME component)
 
-install(TARGETS quidlet quidlet_rtl quidlet_classlib quidlet_winapi quidlet_component
+# The Widgets component: QuidletEdit for Qt programs (#include <QuidletEdit.h>),
+# (its Designer plugin is installed by widgets/CMakeLists.txt).
+set(QUIDLET_INSTALL_WIDGETS "")
+if(TARGET quidlet_widgets)
+  set(QUIDLET_INSTALL_WIDGETS quidlet_widgets)
+  target_include_directories(quidlet_widgets PUBLIC $<INSTALL_INTERFACE:${QUIDLET_INCLUDE_ROOT}/widgets>)
+  set_target_properties(quidlet_widgets PROPERTIES EXPORT_NAME widgets)
+  install(FILES widgets/QuidletEdit.h DESTINATION ${QUIDLET_INCLUDE_ROOT}/widgets)
+endif()
+
+install(TARGETS quidlet quidlet_rtl quidlet_classlib quidlet_winapi quidlet_component ${QUIDLET_INSTALL_WIDGETS}
   EXPORT QuidletTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}

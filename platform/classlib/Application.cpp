@@ -54,12 +54,13 @@ void TApplication::Initialize(int argc, char** argv)
     FArgv.push_back(nullptr);
     OwnedQtApplication = new QApplication(FArgc, FArgv.data());
     FOwnsQtApplication = true;
+    // A host program's own QApplication keeps its quit behaviour, palette and fonts.
+    QApplication::setQuitOnLastWindowClosed(false);
     // No clean-up at exit: by then Qt's own global state (accessibility,
     // fonts) may already be gone and destroying a window crashes. Run frees
     // the forms and Qt when its loop ends; a program that never runs the
     // loop leaves them to the operating system.
   }
-  QApplication::setQuitOnLastWindowClosed(false);
   ApplicationPeer::instance();
   NewStyleControls = true;
   FInitialized = true;
@@ -133,6 +134,30 @@ void TApplication::ShowException(const std::exception& E)
   QMessageBox::critical(parent, QString::fromStdString(title), QString::fromStdString(text));
 }
 
+int TApplication::AddExceptionObserver(TExceptionEvent Observer)
+{
+  FExceptionObservers.emplace_back(++FNextObserverId, std::move(Observer));
+  return FNextObserverId;
+}
+
+void TApplication::RemoveExceptionObserver(int Id)
+{
+  std::erase_if(FExceptionObservers, [Id](const auto& o) { return o.first == Id; });
+}
+
+void TApplication::NotifyExceptionObservers(TObject* Sender, const std::exception& E)
+{
+  // A copy: an observer may remove itself (its widget closing) while told.
+  const auto observers = FExceptionObservers;
+  for (const auto& o : observers) {
+    try {
+      o.second(Sender, E);
+    } catch (...) {
+      // An observer's failure must not hide the error it was told of.
+    }
+  }
+}
+
 void TApplication::HandleException(TObject* Sender)
 {
   std::exception_ptr current = std::current_exception();
@@ -140,12 +165,14 @@ void TApplication::HandleException(TObject* Sender)
   try {
     std::rethrow_exception(current);
   } catch (const std::exception& e) {
+    NotifyExceptionObservers(Sender, e);
     if (OnException)
       OnException(Sender, e);
     else
       ShowException(e);
   } catch (...) {
     Exception unknown("An unknown error occurred");
+    NotifyExceptionObservers(Sender, unknown);
     if (OnException)
       OnException(Sender, unknown);
     else

@@ -359,6 +359,11 @@ public:
   void HandleNeeded();
   // A new window with the current CreateParams (state is kept).
   void RecreateWnd();
+  // A window, not a control of this library, that a control without a
+  // parent is placed in (a host program's widget; see qt/HostWindow.h). The
+  // control gets its window when it is shown, as it would with a parent.
+  HWND ParentWindow() const { return FParentWindow; }
+  void SetParentWindow(HWND Value);
 
   int ControlCount() const { return static_cast<int>(FControls.size()); }
   TControl* Controls(int Index) const;
@@ -440,6 +445,7 @@ private:
   void UpdateChildPeers();
 
   HWND FHandle = nullptr;
+  HWND FParentWindow = nullptr;
   std::vector<TControl*> FControls; // in z-order
   std::vector<TWinControl*> FTabList;
   bool FTabStop = false;

@@ -3,6 +3,7 @@
 // and error reporting, and the screen.
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "classlib/Controls.h"
@@ -170,12 +171,18 @@ public:
   void DestroyForms();
 
   TExceptionEvent OnException;
+  // Told of every exception HandleException reports, before OnException or
+  // the error box (widgets of a host program relay their own errors as Qt
+  // signals). The number returned removes the observer.
+  int AddExceptionObserver(TExceptionEvent Observer);
+  void RemoveExceptionObserver(int Id);
   // In place of the error box (tests): receives the text the box would show.
   std::function<void(const String& Text)> OnShowException;
 
 private:
   void FormCreated(TForm* Form);
   void LoadFormDescription(TForm* Form);
+  void NotifyExceptionObservers(TObject* Sender, const std::exception& E);
 
   bool FInitialized = false;
   bool FTerminated = false;
@@ -185,6 +192,8 @@ private:
   int FArgc = 1;
   std::vector<char*> FArgv;
   bool FOwnsQtApplication = false;
+  std::vector<std::pair<int, TExceptionEvent>> FExceptionObservers;
+  int FNextObserverId = 0;
 };
 
 extern TApplication* Application;

@@ -13,6 +13,7 @@
 #include "classlib/Forms.h"
 #include "classlib/qt/ApplicationPeer.h"
 #include "classlib/qt/ControlPeer.h"
+#include "classlib/qt/HostWindow.h"
 #include "classlib/qt/WinControlPeer.h"
 
 // Handles: numbers that are never reused, so a stale one finds nothing.
@@ -125,7 +126,10 @@ void TWinControl::CreateParams(TCreateParams& Params)
   Params.Y = Top();
   Params.Width = Width();
   Params.Height = Height();
-  if (Parent()) Params.WndParent = Parent()->FHandle;
+  if (Parent())
+    Params.WndParent = Parent()->FHandle;
+  else
+    Params.WndParent = FParentWindow;
 }
 
 void TWinControl::CreateWnd()
@@ -140,6 +144,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params)
   ControlPeer* peer = CreatePeer(Params);
   if (!peer) peer = new WinControlPeer(this, Params);
   SetPeer(peer);
+  if (IsHosted(this)) PrepareHostedPeer(peer);
   FHandle = AllocateHandle(this);
   ReplayFields();
   // A new window learns its size, as every window does.
@@ -176,9 +181,19 @@ void TWinControl::RecreateWnd()
   CreateHandle();
 }
 
+void TWinControl::SetParentWindow(HWND Value)
+{
+  if (FParentWindow == Value) return;
+  if (Value && Parent()) throw EInvalidOperation("A control with a parent cannot be placed in a window");
+  DestroyHandle();
+  FParentWindow = Value;
+  UpdatePeer();
+}
+
 void TWinControl::UpdatePeer()
 {
-  if (FHandle || !Visible() || !Parent() || !Parent()->HandleAllocated()) return;
+  if (FHandle || !Visible()) return;
+  if (Parent() ? !Parent()->HandleAllocated() : !FParentWindow) return;
   if (ComponentState().Contains(csDestroying)) return;
   CreateHandle();
 }
@@ -452,11 +467,18 @@ void TWinControl::WMChar(TMessage& Message)
 
 void TWinControl::WMSetFocus(TMessage& Message)
 {
-  if (auto* form = dynamic_cast<TForm*>(GetParentWindow(this))) form->SetFocusedControl(this);
+  if (auto* form = dynamic_cast<TForm*>(GetParentWindow(this)))
+    form->SetFocusedControl(this);
+  else if (IsHosted(this) && HostFocusMoved(Peer()))
+    Perform(CM_ENTER); // no form tracks the focus in a host program
   DefaultHandler(Message);
 }
 
-void TWinControl::WMKillFocus(TMessage& Message) { DefaultHandler(Message); }
+void TWinControl::WMKillFocus(TMessage& Message)
+{
+  if (IsHosted(this) && HostFocusMoved(Peer())) Perform(CM_EXIT);
+  DefaultHandler(Message);
+}
 
 void TWinControl::CMEnter(TMessage& Message)
 {

@@ -1,5 +1,5 @@
 # cmake -P script: install BUILD_DIR into WORK_DIR/prefix, build SOURCE_DIR
-# against it, run the result with --check.
+# against it, run PROGRAM from it with --check.
 file(REMOVE_RECURSE ${WORK_DIR})
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -9,7 +9,14 @@ function(run)
   message(STATUS "${out}")
 endfunction()
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix)
+# Files the install must have made (relative to the prefix, '|'-separated).
+string(REPLACE "|" ";" EXPECT_FILES "${EXPECT_FILES}")
+foreach(f IN LISTS EXPECT_FILES)
+  if(NOT EXISTS ${WORK_DIR}/prefix/${f})
+    message(FATAL_ERROR "not installed: ${f}")
+  endif()
+endforeach()
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix)
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build -j 2)
-run(${WORK_DIR}/build/consumer --check)
+run(${WORK_DIR}/build/${PROGRAM} --check)

@@ -12,6 +12,7 @@
 
 #include "classlib/Forms.h"
 #include "classlib/qt/GraphicsQt.h"
+#include "classlib/qt/HostWindow.h"
 
 void ControlPeer::reportException()
 {
@@ -363,7 +364,11 @@ void ControlPeer::keyPress(QKeyEvent* e)
         // Dialog navigation: the key is used up.
         bool forward = vk == VK_TAB ? !(mods & Qt::ShiftModifier) && e->key() != Qt::Key_Backtab
                                     : (vk == VK_RIGHT || vk == VK_DOWN);
-        if (TWinControl* top = GetParentWindow(wc)) top->SelectNext(wc == top ? nullptr : wc, forward, true);
+        TWinControl* top = GetParentWindow(wc);
+        if (vk == VK_TAB && top && top->ParentWindow())
+          MoveHostFocus(this, forward); // the host program's focus chain
+        else if (top)
+          top->SelectNext(wc == top ? nullptr : wc, forward, true);
         return;
       }
     }

@@ -9,11 +9,13 @@
 
 #include "classlib/Canvas.h"
 #include "classlib/qt/CanvasQt.h"
+#include "classlib/qt/HostWindow.h"
 
 QWidget* ParentWidgetOf(const TCreateParams& Params)
 {
   TWinControl* parent = FindControl(Params.WndParent);
-  return parent && parent->Peer() ? parent->Peer()->widget() : nullptr;
+  if (!parent) return HostWidget(Params.WndParent);
+  return parent->Peer() ? parent->Peer()->widget() : nullptr;
 }
 
 bool RoutePeerInput(ControlPeer* Peer, QEvent* Event)

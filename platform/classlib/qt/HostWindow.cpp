@@ -1,0 +1,81 @@
+#include "classlib/qt/HostWindow.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
+
+#include <unordered_map>
+
+#include "classlib/qt/ControlPeer.h"
+
+namespace {
+struct HostTable {
+  std::unordered_map<uintptr_t, QPointer<QWidget>> ByHandle;
+  std::unordered_map<QWidget*, uintptr_t> ByWidget;
+  // Never a multiple of 4, so never one of the controls' handles.
+  uintptr_t Next = 0x10002;
+};
+
+HostTable& Hosts()
+{
+  static HostTable table;
+  return table;
+}
+} // namespace
+
+HWND HostWindowHandle(QWidget* Host)
+{
+  if (!Host) return nullptr;
+  HostTable& t = Hosts();
+  if (auto it = t.ByWidget.find(Host); it != t.ByWidget.end()) return reinterpret_cast<HWND>(it->second);
+  const uintptr_t h = t.Next;
+  t.Next += 4;
+  t.ByHandle[h] = Host;
+  t.ByWidget[Host] = h;
+  // A later widget at the same address must not inherit the handle.
+  QObject::connect(Host, &QObject::destroyed, [h, Host] {
+    Hosts().ByHandle.erase(h);
+    Hosts().ByWidget.erase(Host);
+  });
+  return reinterpret_cast<HWND>(h);
+}
+
+QWidget* HostWidget(HWND Handle)
+{
+  HostTable& t = Hosts();
+  auto it = t.ByHandle.find(reinterpret_cast<uintptr_t>(Handle));
+  return it == t.ByHandle.end() ? nullptr : it->second.data();
+}
+
+bool IsHosted(TControl* Control)
+{
+  TWinControl* top = GetParentWindow(Control);
+  return top && top->ParentWindow() != nullptr;
+}
+
+void PrepareHostedPeer(ControlPeer* Peer)
+{
+  // Qt's focus chain only stops at widgets that take Tab focus; the
+  // library's own peers leave focus moves to the library.
+  if (Peer) Peer->widget()->setFocusPolicy(Qt::StrongFocus);
+}
+
+void MoveHostFocus(ControlPeer* From, bool Forward)
+{
+  QWidget* w = From ? From->widget()->parentWidget() : nullptr;
+  if (!w) return;
+  // Qt's own Tab handling of a plain widget walks the window's focus chain
+  // from the focus widget; the host gets the key as if it had reached it.
+  QKeyEvent key(QEvent::KeyPress, Forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                Forward ? Qt::NoModifier : Qt::ShiftModifier);
+  QCoreApplication::sendEvent(w, &key);
+}
+
+bool HostFocusMoved(ControlPeer* Peer)
+{
+  auto* e = Peer ? dynamic_cast<QFocusEvent*>(Peer->qtEvent()) : nullptr;
+  if (!e) return true;
+  const Qt::FocusReason r = e->reason();
+  return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}

@@ -1,0 +1,33 @@
+#include "QuidletEditPlugin.h"
+
+#include <QIcon>
+
+#include "QuidletEdit.h"
+
+QuidletEditPlugin::QuidletEditPlugin(QObject* parent) : QObject(parent) {}
+
+QString QuidletEditPlugin::name() const { return QStringLiteral("QuidletEdit"); }
+QString QuidletEditPlugin::group() const { return QStringLiteral("Input Widgets"); }
+QString QuidletEditPlugin::toolTip() const { return tr("Calculator money edit box"); }
+QString QuidletEditPlugin::whatsThis() const
+{
+  return tr("A one-line edit for amounts with a pocket calculator keypad under it.");
+}
+// uic writes #include <QuidletEdit.h>: the header is installed at the top of
+// the include folder the widgets target names.
+QString QuidletEditPlugin::includeFile() const { return QStringLiteral("QuidletEdit.h"); }
+QIcon QuidletEditPlugin::icon() const { return {}; }
+bool QuidletEditPlugin::isContainer() const { return false; }
+QWidget* QuidletEditPlugin::createWidget(QWidget* parent) { return new QuidletEdit(parent); }
+bool QuidletEditPlugin::isInitialized() const { return m_initialized; }
+void QuidletEditPlugin::initialize(QDesignerFormEditorInterface*) { m_initialized = true; }
+
+QString QuidletEditPlugin::domXml() const
+{
+  return QStringLiteral(R"(<ui language="c++">
+ <widget class="QuidletEdit" name="quidletEdit">
+  <property name="text"><string>0</string></property>
+ </widget>
+</ui>
+)");
+}
