@@ -23,6 +23,7 @@
 #include "TabForm.h"
 #include "classlib/Buttons.h"
 #include "classlib/Forms.h"
+#include "classlib/qt/ControlPeer.h"
 #include "rtl/NumberText.h"
 #include "support/QtTestSupport.h"
 #include "ui_TwoBoxes.h"
@@ -400,6 +401,95 @@ TEST_F(QuidletEditTest, FormFromUiFile)
   EXPECT_TRUE(HasFocus(ui.name));
   PressTab();
   EXPECT_TRUE(HasFocus(ui.first));
+}
+
+QPalette TwoColours(const QColor& Base, const QColor& Text)
+{
+  QPalette p;
+  p.setColor(QPalette::Base, Base);
+  p.setColor(QPalette::Text, Text);
+  return p;
+}
+
+// What the inner edit shows: the colour of its middle left (inside the frame,
+// before the right-aligned digits) and whether some pixel has the text colour.
+struct Shown {
+  QColor Background;
+  bool HasText = false;
+};
+
+Shown ShownBy(QWidget* Inner, const QColor& Text)
+{
+  const QImage image = Inner->grab().toImage();
+  Shown s{image.pixelColor(4, image.height() / 2), false};
+  for (int y = 0; y < image.height() && !s.HasText; ++y)
+    for (int x = 0; x < image.width() && !s.HasText; ++x) s.HasText = image.pixelColor(x, y) == Text;
+  return s;
+}
+
+// While the box keeps its default colours it shows the host's, and follows
+// the host's palette as it changes; colours the box is given stay its own.
+TEST_F(QuidletEditTest, ColoursFollowTheHostUnlessTheBoxSetsItsOwn)
+{
+  const QColor paleBase(250, 240, 200), paleText(120, 0, 0);
+  const QColor darkBase(30, 30, 40), darkText(230, 230, 120);
+  const QColor ownBase(0, 128, 255), ownText(255, 255, 255);
+  Window->setPalette(TwoColours(paleBase, paleText));
+  auto* edit = new QuidletEdit(Window.get());
+  edit->setText(QStringLiteral("8888"));
+  Window->resize(200, 60);
+  edit->setGeometry(0, 0, 200, 30);
+  Activate(Window.get());
+  QWidget* inner = edit->focusProxy();
+  ASSERT_NE(inner, nullptr);
+  auto* box = dynamic_cast<TQuidlet*>(ControlPeer::of(inner)->control());
+  ASSERT_NE(box, nullptr);
+
+  Shown s = ShownBy(inner, paleText);
+  EXPECT_EQ(s.Background, paleBase);
+  EXPECT_TRUE(s.HasText);
+
+  Window->setPalette(TwoColours(darkBase, darkText));
+  quidlet_test::ProcessEvents();
+  s = ShownBy(inner, darkText);
+  EXPECT_EQ(s.Background, darkBase);
+  EXPECT_TRUE(s.HasText);
+
+  // The widget's own palette counts as the host's too.
+  edit->setPalette(TwoColours(paleBase, paleText));
+  quidlet_test::ProcessEvents();
+  EXPECT_EQ(ShownBy(inner, paleText).Background, paleBase);
+
+  box->SetColor(static_cast<TColor>(ownBase.red() | ownBase.green() << 8 | ownBase.blue() << 16));
+  box->Font()->SetColor(static_cast<TColor>(ownText.red() | ownText.green() << 8 | ownText.blue() << 16));
+  quidlet_test::ProcessEvents();
+  s = ShownBy(inner, ownText);
+  EXPECT_EQ(s.Background, ownBase);
+  EXPECT_TRUE(s.HasText);
+  Window->setPalette(TwoColours(darkBase, darkText));
+  edit->setPalette(QPalette());
+  quidlet_test::ProcessEvents();
+  s = ShownBy(inner, ownText);
+  EXPECT_EQ(s.Background, ownBase);
+  EXPECT_TRUE(s.HasText);
+
+  // Back to the default colours: the host's again, not the application's.
+  box->SetColor(clWindow);
+  box->Font()->SetColor(clWindowText);
+  quidlet_test::ProcessEvents();
+  s = ShownBy(inner, darkText);
+  EXPECT_EQ(s.Background, darkBase);
+  EXPECT_TRUE(s.HasText);
+
+  // The application's palette reaches a host without one of its own.
+  Window->setPalette(QPalette());
+  const QPalette saved = QApplication::palette();
+  QApplication::setPalette(TwoColours(paleBase, paleText));
+  quidlet_test::ProcessEvents();
+  s = ShownBy(inner, paleText);
+  QApplication::setPalette(saved);
+  EXPECT_EQ(s.Background, paleBase);
+  EXPECT_TRUE(s.HasText);
 }
 
 // The program's QApplication came first (as in the test main): the box

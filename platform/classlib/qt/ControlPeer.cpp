@@ -73,7 +73,7 @@ void ControlPeer::applyEnabled()
 
 // The peers inside w apply their fonts and colours again, after w's changed:
 // one that showed its parent's font or colours may now need its own.
-static void ReapplyChildren(QWidget* w, bool fonts, bool colors)
+void ReapplyChildren(QWidget* w, bool fonts, bool colors)
 {
   for (QObject* child : w->children())
     if (ControlPeer* peer = ControlPeer::of(child); peer && peer->control()) {
@@ -89,8 +89,9 @@ namespace {
 // ask for the same colours, so the few last answers are kept: working one out
 // costs more than the setPalette it leads to.
 struct TMadePalette {
-  qint64 From = 0, App = 0; // cache keys of the widget's and the application's palettes
+  qint64 From = 0, App = 0; // cache keys of the widget's and the system colours' palettes
   bool Window = false;
+  bool Hosted = false;
   std::vector<std::pair<QPalette::ColorRole, TColor>> Colors;
   bool Changed = false;
   QPalette Made;
@@ -104,14 +105,60 @@ std::vector<TMadePalette>& MadePalettes()
 
 void ForgetMadePalettes() { MadePalettes().clear(); }
 
-TMadePalette MakePalette(QWidget* w, std::initializer_list<PaletteColor> colors)
+// The host program's widget when w is a child widget of a control placed in
+// one: its system colours are the host's, not the application's.
+QWidget* HostOf(QWidget* w)
+{
+  if (w->isWindow()) return nullptr;
+  ControlPeer* peer = ControlPeer::of(w);
+  TControl* control = peer ? peer->control() : nullptr;
+  if (!control || !IsHosted(control)) return nullptr;
+  return HostWidget(GetParentWindow(control)->ParentWindow());
+}
+
+// A palette with w's own colours but those of the roles in drop: they come
+// from the parent again.
+QPalette WithoutRoles(const QPalette& pal, const std::vector<QPalette::ColorRole>& drop)
+{
+  static constexpr QPalette::ColorGroup Groups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
+  QPalette kept;
+  for (int r = 0; r < QPalette::NColorRoles; ++r) {
+    const auto role = static_cast<QPalette::ColorRole>(r);
+    if (role == QPalette::NoRole || std::find(drop.begin(), drop.end(), role) != drop.end()) continue;
+    for (QPalette::ColorGroup g : Groups)
+      if (pal.isBrushSet(g, role)) kept.setBrush(g, role, pal.brush(g, role));
+  }
+  return kept;
+}
+
+TMadePalette MakePalette(QWidget* w, std::initializer_list<PaletteColor> colors, QWidget* host)
 {
   static constexpr QPalette::ColorGroup Groups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
   TMadePalette made;
   made.Made = w->palette();
   QPalette& pal = made.Made;
+  // Hosted, a system colour that the parent shows anyway is not made the
+  // widget's own (nor kept as such): it then follows the host program's
+  // palette and style as they change, as Qt widgets do.
+  if (host) {
+    const QPalette parent = w->parentWidget() ? w->parentWidget()->palette() : host->palette();
+    std::vector<QPalette::ColorRole> drop;
+    for (const PaletteColor& c : colors) {
+      if (c.Color >= 0) continue;
+      const QColor color = ToQColor(c.Color, host->palette());
+      const bool fromParent = std::all_of(std::begin(Groups), std::end(Groups),
+                                          [&](QPalette::ColorGroup g) { return parent.color(g, c.Role) == color; });
+      const bool anyOwned = std::any_of(std::begin(Groups), std::end(Groups),
+                                        [&](QPalette::ColorGroup g) { return pal.isBrushSet(g, c.Role); });
+      if (fromParent && anyOwned) drop.push_back(c.Role);
+    }
+    if (!drop.empty()) {
+      pal = WithoutRoles(pal, drop);
+      made.Changed = true;
+    }
+  }
   for (const PaletteColor& c : colors) {
-    const QColor color = ToQColor(c.Color);
+    const QColor color = host ? ToQColor(c.Color, host->palette()) : ToQColor(c.Color);
     bool owned = true, anyOwned = false;
     for (QPalette::ColorGroup g : Groups) {
       const bool set = pal.isBrushSet(g, c.Role);
@@ -123,7 +170,12 @@ TMadePalette MakePalette(QWidget* w, std::initializer_list<PaletteColor> colors)
       // A system colour that a window shows from the application's palette
       // while active and inactive (disabled, it follows the theme), or that a
       // child widget shows from its parent in every group, is left to them.
-      if (w->isWindow()) {
+      if (host) {
+        const QPalette parent = w->parentWidget() ? w->parentWidget()->palette() : host->palette();
+        if (std::all_of(std::begin(Groups), std::end(Groups),
+                        [&](QPalette::ColorGroup g) { return parent.color(g, c.Role) == color; }))
+          continue;
+      } else if (w->isWindow()) {
         const QPalette app = QGuiApplication::palette();
         if (app.color(QPalette::Active, c.Role) == color && app.color(QPalette::Inactive, c.Role) == color) continue;
       } else if (std::all_of(std::begin(Groups), std::end(Groups),
@@ -143,7 +195,9 @@ void SetOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors)
 {
   constexpr std::size_t MaxPalettes = 8;
   DropWithApplication<ForgetMadePalettes>(false);
-  const qint64 from = w->palette().cacheKey(), app = QGuiApplication::palette().cacheKey();
+  QWidget* host = HostOf(w);
+  const qint64 from = w->palette().cacheKey(),
+               app = host ? host->palette().cacheKey() : QGuiApplication::palette().cacheKey();
   const bool window = w->isWindow();
   auto sameColors = [&](const TMadePalette& m) {
     return std::equal(m.Colors.begin(), m.Colors.end(), colors.begin(), colors.end(),
@@ -151,14 +205,16 @@ void SetOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors)
   };
   std::vector<TMadePalette>& cache = MadePalettes();
   auto it = std::find_if(cache.begin(), cache.end(), [&](const TMadePalette& m) {
-    return m.From == from && m.App == app && m.Window == window && sameColors(m);
+    return m.From == from && m.App == app && m.Window == window && m.Hosted == (host != nullptr) &&
+           sameColors(m);
   });
   if (it == cache.end()) {
     if (cache.size() >= MaxPalettes) cache.erase(cache.begin());
-    TMadePalette made = MakePalette(w, colors);
+    TMadePalette made = MakePalette(w, colors, host);
     made.From = from;
     made.App = app;
     made.Window = window;
+    made.Hosted = host != nullptr;
     for (const PaletteColor& c : colors) made.Colors.emplace_back(c.Role, c.Color);
     cache.push_back(std::move(made));
     it = cache.end() - 1;

@@ -34,6 +34,8 @@ void SetOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors);
 // propagate it for nothing). After a change, the peers inside the widget
 // apply theirs again.
 void SetOwnFont(QWidget* w, const QFont& font);
+// The peers inside w apply their fonts and/or colours again.
+void ReapplyChildren(QWidget* w, bool fonts, bool colors);
 
 class ControlPeer {
 public:

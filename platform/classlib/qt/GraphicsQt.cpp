@@ -13,9 +13,8 @@ QPalette AppPalette()
   return QGuiApplication::palette();
 }
 
-QColor SystemColor(int Index)
+QColor SystemColor(int Index, const QPalette& P)
 {
-  const QPalette P = AppPalette();
   switch (Index) {
   case 0: return P.color(QPalette::Button);           // clScrollBar
   case 1: return P.color(QPalette::Window);           // clBackground
@@ -48,11 +47,13 @@ QColor SystemColor(int Index)
 
 } // namespace
 
-QColor ToQColor(TColor Color)
+QColor ToQColor(TColor Color) { return ToQColor(Color, AppPalette()); }
+
+QColor ToQColor(TColor Color, const QPalette& System)
 {
   if (Color == clNone) return QColor(Qt::transparent);
-  if (Color == clDefault) return SystemColor(5);
-  if (Color < 0) return SystemColor(Color & 0xFF);
+  if (Color == clDefault) return SystemColor(5, System);
+  if (Color < 0) return SystemColor(Color & 0xFF, System);
   return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
 }
 

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPalette>
 
 #include "classlib/Graphics.h"
 
@@ -15,6 +16,8 @@ struct TBitmap::TImpl {
 
 // System colours come from the application's palette (clWindow -> Base, ...).
 QColor ToQColor(TColor Color);
+// The same, with system colours taken from System (a host program's palette).
+QColor ToQColor(TColor Color, const QPalette& System);
 // Negative heights are pixel sizes; families the machine lacks are matched by Qt.
 QFont ToQFont(const TFont& Font);
 // The height of a line of text in the font, as QFontMetrics::height() gives it.

@@ -22,6 +22,25 @@ HostTable& Hosts()
   static HostTable table;
   return table;
 }
+
+// A host's palette changed (its own, or the application's that it shows):
+// the controls in it work out their system colours from it again. Those
+// they left to the host follow by themselves; this catches the ones they
+// had to make their own.
+class HostPaletteWatch : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* e) override
+  {
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange)
+      if (auto* host = qobject_cast<QWidget*>(watched)) {
+        ReapplyChildren(host, false, true);
+        for (QWidget* w : host->findChildren<QWidget*>())
+          if (ControlPeer::of(w) && !w->isWindow()) ReapplyChildren(w, false, true);
+      }
+    return false;
+  }
+};
 } // namespace
 
 HWND HostWindowHandle(QWidget* Host)
@@ -33,6 +52,7 @@ HWND HostWindowHandle(QWidget* Host)
   t.Next += 4;
   t.ByHandle[h] = Host;
   t.ByWidget[Host] = h;
+  Host->installEventFilter(new HostPaletteWatch(Host));
   // A later widget at the same address must not inherit the handle.
   QObject::connect(Host, &QObject::destroyed, [h, Host] {
     Hosts().ByHandle.erase(h);
