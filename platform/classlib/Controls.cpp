@@ -273,6 +273,25 @@ void TControl::SetHint(const String& Value)
 {
   FHint = Value;
   if (FPeer) FPeer->applyHint();
+  AccessibleTextChanged();
+}
+
+void TControl::AccessibleTextChanged()
+{
+  if (FPeer) FPeer->applyAccessibleName();
+}
+
+void TWinControl::SetAccessibleLabel(TControl* Value)
+{
+  FAccessibleLabel = Value;
+  AccessibleTextChanged();
+}
+
+String TWinControl::AccessibleText() const
+{
+  if (!AccessibleName().empty()) return AccessibleName();
+  if (FAccessibleLabel) return FAccessibleLabel->AccessibleText();
+  return Hint();
 }
 
 void TControl::SetAccessibleName(const String& Value)

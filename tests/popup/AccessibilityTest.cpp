@@ -56,4 +56,48 @@ TEST_F(AccessibilityTest, TheKeypadIsNamedAfterItsBoxAndTheDropButtonIsNamed)
   EXPECT_EQ(NameOf(Popup), "Net price calculator");
 }
 
+TEST_F(AccessibilityTest, TheBoxIsAnEditNamedByItsLabelElseByItsHint)
+{
+  Box->SetHint("Net price");
+  QAccessibleInterface* Face = QAccessible::queryAccessibleInterface(WidgetOf(Box));
+  ASSERT_NE(Face, nullptr);
+  EXPECT_EQ(Face->role(), QAccessible::EditableText);
+  EXPECT_EQ(NameOf(Box), "Net price");
+
+  auto* Label = new TLabel(Host);
+  Label->SetParent(Host);
+  Label->SetText("&Net && gross");
+  Label->SetFocusControl(Box);
+  EXPECT_EQ(NameOf(Box), "Net & gross");
+  EXPECT_EQ(NameOf(Label), "Net & gross");
+  Label->SetText("Total");
+  EXPECT_EQ(NameOf(Box), "Total");
+  EXPECT_EQ(NameOf(Label), "Total");
+
+  // A label that goes away leaves the box its hint again.
+  delete Label;
+  EXPECT_EQ(NameOf(Box), "Net price");
+  Label = new TLabel(Host);
+  Label->SetParent(Host);
+  Label->SetText("Gross");
+  Label->SetFocusControl(Box);
+  Label->SetFocusControl(nullptr);
+  EXPECT_EQ(NameOf(Box), "Net price");
+}
+
+TEST_F(AccessibilityTest, ALabelForgetsADestroyedControl)
+{
+  auto* Label = new TLabel(Host);
+  Label->SetParent(Host);
+  Label->SetText("Amount");
+  auto* Other = new TQuidlet(Host);
+  Other->SetParent(Host);
+  Label->SetFocusControl(Other);
+  delete Other;
+  EXPECT_EQ(Label->FocusControl(), nullptr);
+  // The label still works after the control it named went away.
+  Label->SetText("Total");
+  EXPECT_EQ(NameOf(Label), "Total");
+}
+
 } // namespace

@@ -234,7 +234,7 @@ void ControlPeer::applyHint()
 void ControlPeer::applyAccessibleName()
 {
   if (!m_control) return;
-  widget()->setAccessibleName(QString::fromStdString(m_control->AccessibleName()));
+  widget()->setAccessibleName(QString::fromStdString(m_control->AccessibleText()));
 }
 
 TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
