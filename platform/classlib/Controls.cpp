@@ -276,6 +276,13 @@ void TControl::SetHint(const String& Value)
   AccessibleTextChanged();
 }
 
+void TControl::SetAccessibleDescription(const String& Value)
+{
+  if (Value == FAccessibleDescription) return;
+  FAccessibleDescription = Value;
+  if (FPeer) FPeer->applyAccessibleDescription();
+}
+
 void TControl::AccessibleTextChanged()
 {
   if (FPeer) FPeer->applyAccessibleName();
@@ -648,6 +655,7 @@ void TControl::ReplayFields()
   FPeer->applyCursor();
   FPeer->applyHint();
   FPeer->applyAccessibleName();
+  FPeer->applyAccessibleDescription();
   FPeer->applyEnabled();
   FPeer->applyText();
   FPeer->applyVisible();

@@ -192,6 +192,9 @@ public:
   virtual String AccessibleText() const { return FAccessibleName; }
   // Re-sends the accessible name to the peer after one of its sources changed.
   void AccessibleTextChanged();
+  // What assistive technology reads after the name (a state, say).
+  const String& AccessibleDescription() const { return FAccessibleDescription; }
+  void SetAccessibleDescription(const String& Value);
   bool ParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool Value);
   TDragMode DragMode() const { return FDragMode; }
@@ -335,6 +338,7 @@ private:
   TCursor FCursor = crDefault;
   String FHint;
   String FAccessibleName;
+  String FAccessibleDescription;
   bool FShowHint = false;
   bool FParentShowHint = true;
   TDragMode FDragMode = dmManual;

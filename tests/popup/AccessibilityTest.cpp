@@ -100,4 +100,36 @@ TEST_F(AccessibilityTest, ALabelForgetsADestroyedControl)
   EXPECT_EQ(NameOf(Label), "Total");
 }
 
+std::string DescriptionOf(TControl* Control)
+{
+  QAccessibleInterface* Face = QAccessible::queryAccessibleInterface(WidgetOf(Control));
+  return Face ? Face->text(QAccessible::Description).toStdString() : "<no interface>";
+}
+
+TEST_F(AccessibilityTest, TheDescriptionTellsTheDisplayAndThePendingOperation)
+{
+  Box->SetText("12");
+  EXPECT_EQ(DescriptionOf(Box), "12");
+  struct Row {
+    void (TCalculatorEngine::*Key)();
+    const char* Expected;
+  };
+  const Row Rows[] = {{&TCalculatorEngine::DoAdd, "12, plus pending"},
+                      {&TCalculatorEngine::DoSubtract, "12, minus pending"},
+                      {&TCalculatorEngine::DoMultiply, "12, times pending"},
+                      {&TCalculatorEngine::DoDivide, "12, divided by pending"}};
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Expected);
+    Box->PendingOperation = opNone;
+    Box->SetText("12");
+    (Box->*R.Key)();
+    EXPECT_EQ(DescriptionOf(Box), R.Expected);
+  }
+  // Typing the right operand keeps the operation pending; equals ends it.
+  Box->SetText("3");
+  EXPECT_EQ(DescriptionOf(Box), "3, divided by pending");
+  Box->DoEquals();
+  EXPECT_EQ(DescriptionOf(Box), "4");
+}
+
 } // namespace

@@ -237,6 +237,12 @@ void ControlPeer::applyAccessibleName()
   widget()->setAccessibleName(QString::fromStdString(m_control->AccessibleText()));
 }
 
+void ControlPeer::applyAccessibleDescription()
+{
+  if (!m_control) return;
+  widget()->setAccessibleDescription(QString::fromStdString(m_control->AccessibleDescription()));
+}
+
 TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {
   TShiftState s;

@@ -72,6 +72,7 @@ public:
   virtual void applyCursor();
   virtual void applyHint();
   void applyAccessibleName();
+  void applyAccessibleDescription();
   virtual void applyText() {}
 
   // Qt input -> messages. They return false when the control went away.
