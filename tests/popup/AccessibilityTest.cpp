@@ -111,18 +111,18 @@ TEST_F(AccessibilityTest, TheDescriptionTellsTheDisplayAndThePendingOperation)
   Box->SetText("12");
   EXPECT_EQ(DescriptionOf(Box), "12");
   struct Row {
-    void (TCalculatorEngine::*Key)();
+    void (*Key)(TQuidlet*);
     const char* Expected;
   };
-  const Row Rows[] = {{&TCalculatorEngine::DoAdd, "12, plus pending"},
-                      {&TCalculatorEngine::DoSubtract, "12, minus pending"},
-                      {&TCalculatorEngine::DoMultiply, "12, times pending"},
-                      {&TCalculatorEngine::DoDivide, "12, divided by pending"}};
+  const Row Rows[] = {{[](TQuidlet* B) { B->DoAdd(); }, "12, plus pending"},
+                      {[](TQuidlet* B) { B->DoSubtract(); }, "12, minus pending"},
+                      {[](TQuidlet* B) { B->DoMultiply(); }, "12, times pending"},
+                      {[](TQuidlet* B) { B->DoDivide(); }, "12, divided by pending"}};
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.Expected);
     Box->PendingOperation = opNone;
     Box->SetText("12");
-    (Box->*R.Key)();
+    R.Key(Box);
     EXPECT_EQ(DescriptionOf(Box), R.Expected);
   }
   // Typing the right operand keeps the operation pending; equals ends it.
