@@ -58,24 +58,28 @@ void TCalculatorEngine::DoAdd()
 {
   Evaluate();
   PendingOperation = opAdd;
+  PendingChanged();
 }
 
 void TCalculatorEngine::DoSubtract()
 {
   Evaluate();
   PendingOperation = opSubtract;
+  PendingChanged();
 }
 
 void TCalculatorEngine::DoMultiply()
 {
   Evaluate();
   PendingOperation = opMultiply;
+  PendingChanged();
 }
 
 void TCalculatorEngine::DoDivide()
 {
   Evaluate();
   PendingOperation = opDivide;
+  PendingChanged();
 }
 
 void TCalculatorEngine::DoEquals()
@@ -84,6 +88,7 @@ void TCalculatorEngine::DoEquals()
   // The displayed (15-digit) value, not the full result, carries on.
   Accumulator = ReadOperand();
   PendingOperation = opNone;
+  PendingChanged();
 }
 
 void TCalculatorEngine::DoPercent()

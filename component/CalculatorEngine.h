@@ -41,6 +41,8 @@ protected:
 
   virtual String DisplayText() const = 0;
   virtual void SetDisplayText(const String& Value) = 0;
+  // Called after an operation key changed PendingOperation.
+  virtual void PendingChanged() {}
 
 private:
   Extended ReadOperand() const;

@@ -86,6 +86,30 @@ void TQuidlet::Notification(TComponent* AComponent, TOperation Operation)
     FPopup = nullptr;
 }
 
+void TQuidlet::PendingChanged() { UpdateAccessibleDescription(); }
+
+void TQuidlet::Change()
+{
+  UpdateAccessibleDescription();
+  inherited::Change();
+}
+
+void TQuidlet::UpdateAccessibleDescription()
+{
+  // A fresh box carries an addition to 0, which is no pending operation for a
+  // reader (adding to 0 changes nothing).
+  const char* Pending = nullptr;
+  switch (PendingOperation) {
+  case opAdd: Pending = Accumulator == 0.0L ? nullptr : "plus"; break;
+  case opSubtract: Pending = "minus"; break;
+  case opMultiply: Pending = "times"; break;
+  case opDivide: Pending = "divided by"; break;
+  default: break;
+  }
+  const String Shown = DisplayText();
+  SetAccessibleDescription(Pending ? Shown + ", " + Pending + " pending" : Shown);
+}
+
 String TQuidlet::DisplayText() const
 {
   return Text();

@@ -76,6 +76,10 @@ protected:
   // The calculator's display is the control's text.
   String DisplayText() const override;
   void SetDisplayText(const String& Value) override;
+  void PendingChanged() override;
+  void Change() override;
+  // The display and the pending operation, for screen readers.
+  void UpdateAccessibleDescription();
 
   void SetSuppressReopen(bool Value) { FSuppressReopen = Value; }
 

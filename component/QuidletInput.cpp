@@ -82,6 +82,7 @@ void TQuidlet::ClearAll()
   SetDisplayText("0");
   NewEntry = true;
   PendingOperation = opNone;
+  PendingChanged();
 }
 
 void TQuidlet::DigitRule(Char Digit)

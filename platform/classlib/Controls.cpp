@@ -273,6 +273,32 @@ void TControl::SetHint(const String& Value)
 {
   FHint = Value;
   if (FPeer) FPeer->applyHint();
+  AccessibleTextChanged();
+}
+
+void TControl::SetAccessibleDescription(const String& Value)
+{
+  if (Value == FAccessibleDescription) return;
+  FAccessibleDescription = Value;
+  if (FPeer) FPeer->applyAccessibleDescription();
+}
+
+void TControl::AccessibleTextChanged()
+{
+  if (FPeer) FPeer->applyAccessibleName();
+}
+
+void TWinControl::SetAccessibleLabel(TControl* Value)
+{
+  FAccessibleLabel = Value;
+  AccessibleTextChanged();
+}
+
+String TWinControl::AccessibleText() const
+{
+  if (!AccessibleName().empty()) return AccessibleName();
+  if (FAccessibleLabel) return FAccessibleLabel->AccessibleText();
+  return Hint();
 }
 
 void TControl::SetAccessibleName(const String& Value)
@@ -629,6 +655,7 @@ void TControl::ReplayFields()
   FPeer->applyCursor();
   FPeer->applyHint();
   FPeer->applyAccessibleName();
+  FPeer->applyAccessibleDescription();
   FPeer->applyEnabled();
   FPeer->applyText();
   FPeer->applyVisible();

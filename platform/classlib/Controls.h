@@ -187,6 +187,14 @@ public:
   // own (a button's caption, for one).
   const String& AccessibleName() const { return FAccessibleName; }
   void SetAccessibleName(const String& Value);
+  // The name assistive technology actually gets: AccessibleName when set,
+  // else what the kind of control is known by (a label's caption, a box's label).
+  virtual String AccessibleText() const { return FAccessibleName; }
+  // Re-sends the accessible name to the peer after one of its sources changed.
+  void AccessibleTextChanged();
+  // What assistive technology reads after the name (a state, say).
+  const String& AccessibleDescription() const { return FAccessibleDescription; }
+  void SetAccessibleDescription(const String& Value);
   bool ParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool Value);
   TDragMode DragMode() const { return FDragMode; }
@@ -330,6 +338,7 @@ private:
   TCursor FCursor = crDefault;
   String FHint;
   String FAccessibleName;
+  String FAccessibleDescription;
   bool FShowHint = false;
   bool FParentShowHint = true;
   TDragMode FDragMode = dmManual;
@@ -352,6 +361,12 @@ public:
   ~TWinControl() override;
 
   TWinControl* AsWinControl() override { return this; }
+
+  // The label that names this control for assistive technology (set by the
+  // label whose FocusControl this is); the name falls back on the Hint.
+  TControl* AccessibleLabel() const { return FAccessibleLabel; }
+  void SetAccessibleLabel(TControl* Value);
+  String AccessibleText() const override;
 
   // The window handle; creates the window (and its parents') when needed.
   HWND Handle();
@@ -440,6 +455,7 @@ protected:
   void CMEnabledChanged(TMessage& Message) override;
 
 private:
+  TControl* FAccessibleLabel = nullptr;
   friend class TControl;
   friend class ControlPeer;
   void UpdateChildPeers();

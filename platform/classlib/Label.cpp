@@ -9,7 +9,10 @@ QUIDLET_PUBLISHED(TLabel, B)
 {
   B.Enum("Alignment", &TLabel::Alignment, &TLabel::SetAlignment).Default(taLeftJustify);
   B.Boolean("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize).Default(true);
-  for (const char* name : {"Caption", "Color", "DragCursor", "DragMode", "Enabled", "Font", "ParentColor",
+  for (const char* name : {"Caption", "Color", "DragCursor", "DragMode", "Enabled"})
+    B.Publish(name);
+  B.Class("FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl);
+  for (const char* name : {"Font", "ParentColor",
                            "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "Visible", "OnClick", "OnDblClick",
                            "OnDragDrop", "OnDragOver", "OnEndDrag", "OnMouseDown", "OnMouseMove", "OnMouseUp",
                            "OnStartDrag"})
@@ -21,6 +24,46 @@ TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner)
 {
   SetControlStyle(ControlStyle() + csOpaque);
   SetBounds(Left(), Top(), 65, 17);
+}
+
+TLabel::~TLabel()
+{
+  SetFocusControl(nullptr);
+}
+
+void TLabel::SetFocusControl(TWinControl* Value)
+{
+  if (Value == FFocusControl) return;
+  if (FFocusControl) {
+    FFocusControl->RemoveFreeNotification(this);
+    if (FFocusControl->AccessibleLabel() == this) FFocusControl->SetAccessibleLabel(nullptr);
+  }
+  FFocusControl = Value;
+  // A control that goes away must not leave the label pointing at it.
+  if (FFocusControl) {
+    FFocusControl->FreeNotification(this);
+    FFocusControl->SetAccessibleLabel(this);
+  }
+}
+
+void TLabel::Notification(TComponent* AComponent, TOperation Operation)
+{
+  TGraphicControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+}
+
+String TLabel::AccessibleText() const
+{
+  if (!AccessibleName().empty()) return AccessibleName();
+  // "&&" is a literal ampersand; a single "&" only marks the accelerator.
+  const String Text = Caption();
+  String Plain;
+  for (size_t I = 0; I < Text.size(); ++I) {
+    if (Text[I] == '&' && I + 1 < Text.size()) ++I;
+    else if (Text[I] == '&') continue;
+    Plain += Text[I];
+  }
+  return Plain;
 }
 
 void TLabel::SetAutoSize(bool Value)
@@ -84,6 +127,8 @@ void TLabel::CMTextChanged(TMessage& Message)
 {
   AdjustBounds();
   TGraphicControl::CMTextChanged(Message);
+  AccessibleTextChanged();
+  if (FFocusControl && FFocusControl->AccessibleLabel() == this) FFocusControl->AccessibleTextChanged();
 }
 
 void TLabel::CMFontChanged(TMessage& Message)

@@ -126,6 +126,13 @@ class TLabel : public TGraphicControl {
 
 public:
   explicit TLabel(TComponent* AOwner);
+  ~TLabel() override;
+
+  // The control this label names (for assistive technology).
+  TWinControl* FocusControl() const { return FFocusControl; }
+  void SetFocusControl(TWinControl* Value);
+  // The caption without its accelerator marks.
+  String AccessibleText() const override;
 
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool Value);
@@ -139,9 +146,11 @@ protected:
   void Paint() override;
   void CMTextChanged(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   void AdjustBounds();
 
 private:
+  TWinControl* FFocusControl = nullptr;
   bool FAutoSize = true;
   TAlignment FAlignment = taLeftJustify;
   bool FTransparent = false;

@@ -122,6 +122,9 @@ TEST_F(Form1Test, LabelsTakeTheirPlacesAndCaptions)
     EXPECT_EQ(Label(N)->Top(), R.Top);
     EXPECT_EQ(Label(N)->Caption(), R.Caption);
     EXPECT_TRUE(Label(N)->AutoSize());
+    // Each label names the box below it (a forward reference in the stream).
+    EXPECT_EQ(Label(N)->FocusControl(), Box(N));
+    EXPECT_EQ(Box(N)->AccessibleText(), R.Caption);
     // A label sizes itself to its caption in the font this machine has once
     // loaded, so the stored design size is checked in the description.
     const String P = "Label" + std::to_string(N) + ".";

@@ -290,7 +290,13 @@ void ControlPeer::applyHint()
 void ControlPeer::applyAccessibleName()
 {
   if (!m_control) return;
-  widget()->setAccessibleName(QString::fromStdString(m_control->AccessibleName()));
+  widget()->setAccessibleName(QString::fromStdString(m_control->AccessibleText()));
+}
+
+void ControlPeer::applyAccessibleDescription()
+{
+  if (!m_control) return;
+  widget()->setAccessibleDescription(QString::fromStdString(m_control->AccessibleDescription()));
 }
 
 TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)

@@ -74,6 +74,7 @@ public:
   virtual void applyCursor();
   virtual void applyHint();
   void applyAccessibleName();
+  void applyAccessibleDescription();
   virtual void applyText() {}
 
   // Qt input -> messages. They return false when the control went away.
