@@ -393,6 +393,19 @@ struct TRounding {
   int Exponent;
 };
 
+// The settled rounding: M * 2^E, one unit up when Up (carrying into the
+// exponent), or an overflow.
+inline TRounding Rounded(uint64_t M, int E, bool Up)
+{
+  if (Up && ++M == 0) {
+    M = 1ULL << 63;
+    ++E;
+  }
+  if (E > ExtMaxExponent)
+    return {TOutcome::Overflow, 0, 0};
+  return {TOutcome::Done, M, E};
+}
+
 // Rounds W * 10^Q (W > 0) with the 128-bit power. Exact says the product is
 // the whole value; otherwise the true value may lie above it: W may stand for
 // digits up to W + 1, and the power may be up to Pow10ErrorUlps low.
@@ -468,13 +481,7 @@ TRounding RoundProduct(UInt128 W, int Q, bool Exact)
     Up = false;
   else
     return {TOutcome::Unsure, M, E};
-  if (Up && ++M == 0) {
-    M = 1ULL << 63;
-    ++E;
-  }
-  if (E > ExtMaxExponent)
-    return {TOutcome::Overflow, 0, 0};
-  return {TOutcome::Done, M, E};
+  return Rounded(M, E, Up);
 }
 
 const Extended ExactPowers[] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L,
@@ -517,13 +524,7 @@ TRounding RoundProduct64(uint64_t W, int Q)
     Up = false;
   else
     return {TOutcome::Unsure, M, E};
-  if (Up && ++M == 0) {
-    M = 1ULL << 63;
-    ++E;
-  }
-  if (E > ExtMaxExponent)
-    return {TOutcome::Overflow, 0, 0};
-  return {TOutcome::Done, M, E};
+  return Rounded(M, E, Up);
 }
 
 // The magnitude of the decimal value, false when it lies beyond the range.
