@@ -429,11 +429,15 @@ void TCustomEdit::DefaultHandler(TMessage& Message)
       p->deselect();
       p->setCursorPosition(std::min(source->Position, static_cast<int>(p->text().size())));
     }
-    if (!source && QGuiApplication::clipboard()->text().size() <= RoomForInput()) {
-      p->paste(); // the line edit's own: one undo step of its own
+    if (source) {
+      InsertInput(source->Text);
       return;
     }
-    InsertInput(source ? source->Text : QGuiApplication::clipboard()->text().toStdString());
+    const QString clip = QGuiApplication::clipboard()->text();
+    if (clip.size() <= RoomForInput())
+      p->paste(); // the line edit's own: one undo step of its own
+    else
+      InsertInput(clip.toStdString());
     return;
   }
   case WM_CLEAR:
