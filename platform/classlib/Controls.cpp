@@ -283,6 +283,13 @@ void TControl::SetAccessibleDescription(const String& Value)
   if (FPeer) FPeer->applyAccessibleDescription();
 }
 
+void TControl::SetAccessibleExpansion(TAccessibleExpansion Value)
+{
+  if (Value == FAccessibleExpansion) return;
+  FAccessibleExpansion = Value;
+  if (FPeer) FPeer->applyAccessibleState();
+}
+
 void TControl::AccessibleTextChanged()
 {
   if (FPeer) FPeer->applyAccessibleName();

@@ -94,6 +94,9 @@ QUIDLET_ENUM_NAMES(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDial
 enum TDragMode { dmManual, dmAutomatic };
 QUIDLET_ENUM_NAMES(TDragMode, "dmManual", "dmAutomatic")
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+// Whether what a control drops down is open, as assistive technology reads
+// it; axNone for a control that drops nothing down.
+enum TAccessibleExpansion { axNone, axCollapsed, axExpanded };
 
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
@@ -195,6 +198,8 @@ public:
   // What assistive technology reads after the name (a state, say).
   const String& AccessibleDescription() const { return FAccessibleDescription; }
   void SetAccessibleDescription(const String& Value);
+  TAccessibleExpansion AccessibleExpansion() const { return FAccessibleExpansion; }
+  void SetAccessibleExpansion(TAccessibleExpansion Value);
   bool ParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool Value);
   TDragMode DragMode() const { return FDragMode; }
@@ -339,6 +344,7 @@ private:
   String FHint;
   String FAccessibleName;
   String FAccessibleDescription;
+  TAccessibleExpansion FAccessibleExpansion = axNone;
   bool FShowHint = false;
   bool FParentShowHint = true;
   TDragMode FDragMode = dmManual;

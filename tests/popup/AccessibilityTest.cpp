@@ -54,6 +54,17 @@ TEST_F(AccessibilityTest, TheKeypadIsNamedAfterItsBoxAndTheDropButtonIsNamed)
   Popup = Open();
   ASSERT_NE(Popup, nullptr);
   EXPECT_EQ(NameOf(Popup), "Net price calculator");
+  PostMessageA(Popup->Handle(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitClosed());
+
+  // A label names the box, and so its keypad, before the hint does.
+  auto* Label = new TLabel(Host);
+  Label->SetParent(Host);
+  Label->SetText("&Gross");
+  Label->SetFocusControl(Box);
+  Popup = Open();
+  ASSERT_NE(Popup, nullptr);
+  EXPECT_EQ(NameOf(Popup), "Gross calculator");
 }
 
 TEST_F(AccessibilityTest, TheBoxIsAnEditNamedByItsLabelElseByItsHint)
@@ -108,6 +119,10 @@ std::string DescriptionOf(TControl* Control)
 
 TEST_F(AccessibilityTest, TheDescriptionTellsTheDisplayAndThePendingOperation)
 {
+  // From the start: the text a box is made with reported no change.
+  auto* Fresh = new TQuidlet(Host);
+  Fresh->SetParent(Host);
+  EXPECT_EQ(DescriptionOf(Fresh), "0");
   Box->SetText("12");
   EXPECT_EQ(DescriptionOf(Box), "12");
   struct Row {

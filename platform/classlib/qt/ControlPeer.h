@@ -75,6 +75,8 @@ public:
   virtual void applyHint();
   void applyAccessibleName();
   void applyAccessibleDescription();
+  // Tells assistive tools that the control's expansion changed (Accessibility.cpp).
+  void applyAccessibleState();
   virtual void applyText() {}
 
   // Qt input -> messages. They return false when the control went away.

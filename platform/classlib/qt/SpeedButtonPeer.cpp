@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "classlib/Buttons.h"
+#include "classlib/qt/Accessibility.h"
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/TextLayoutCache.h"
 
@@ -84,6 +85,7 @@ QString ToQString(const String& S) { return QString::fromUtf8(S.data(), static_c
 SpeedButtonPeer::SpeedButtonPeer(TSpeedButton* Control, QWidget* Parent)
     : QAbstractButton(Parent), ControlPeer(Control)
 {
+  InstallAccessibleFactory();
   setFocusPolicy(Qt::NoFocus);
   // No face of its own: the parent's painting shows through a flat button.
   setAutoFillBackground(false);

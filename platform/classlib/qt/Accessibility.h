@@ -1,0 +1,9 @@
+#pragma once
+// Private: what assistive tools get for the edit box and the speed button.
+// Their actions and edits go through the control's messages, never around
+// them: text an assistive tool writes into a box is a paste, a deletion is
+// WM_CLEAR on the range, and the focus action is the library's SetFocus.
+
+// Installs the interface factory; the peers call it before Qt can ask for
+// their interfaces (it caches the first answer per widget).
+void InstallAccessibleFactory();
