@@ -45,6 +45,7 @@ TQuidlet::TQuidlet(TComponent* AOwner) : TCustomEdit(AOwner)
   FDropButton->SetFocusControl(this);
   // Its glyph says nothing to a screen reader.
   FDropButton->SetAccessibleName("Calculator");
+  FDropButton->SetAccessibleExpansion(axCollapsed);
   // Through the virtual operation, so a descendant's override gets the clicks.
   FDropButton->OnClick = [this](TObject* Sender) { DropButtonClick(Sender); };
   FDropButton->SetMargin(0);
@@ -82,8 +83,11 @@ void TQuidlet::Notification(TComponent* AComponent, TOperation Operation)
     return;
   if (AComponent == FDropButton)
     FDropButton = nullptr;
-  if (FPopup && AComponent == static_cast<TComponent*>(FPopup))
+  if (FPopup && AComponent == static_cast<TComponent*>(FPopup)) {
     FPopup = nullptr;
+    if (FDropButton)
+      FDropButton->SetAccessibleExpansion(axCollapsed);
+  }
 }
 
 void TQuidlet::PendingChanged() { UpdateAccessibleDescription(); }
@@ -161,6 +165,8 @@ void TQuidlet::CreateWnd()
 {
   inherited::CreateWnd();
   UpdateEditRect();
+  // Text set before the window existed reported no change.
+  UpdateAccessibleDescription();
 }
 
 void TQuidlet::UpdateEditRect()

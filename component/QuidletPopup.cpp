@@ -18,8 +18,13 @@ constexpr int DropStripWidth = 16;
 
 void TQuidlet::DropButtonClick(TObject* Sender)
 {
-  // A press on the drop button while the popup was open has already closed it.
-  if (!FSuppressReopen) ShowCalculator();
+  // A press on the drop button while the popup was open has already closed
+  // it. A press that took no activation from the keypad (an assistive tool's
+  // press action) finds it still open: that one closes it.
+  if (FPopup && FPopup->Visible())
+    PostMessageA(FPopup->Handle(), WM_CLOSE, 0, 0);
+  else if (!FSuppressReopen)
+    ShowCalculator();
   FSuppressReopen = false;
   if (OnClickBtn) OnClickBtn(Sender);
 }
@@ -51,7 +56,7 @@ void TQuidlet::ShowCalculator()
     Form->SetExtraRow(4, !Extras.Extra4().empty());
     Form->SetColor(Look.Color());
     // Screen readers name the keypad after its box.
-    const String BoxName = !AccessibleName().empty() ? AccessibleName() : Hint();
+    const String BoxName = AccessibleText();
     Form->SetAccessibleName(BoxName.empty() ? String("Calculator") : BoxName + " calculator");
     // The popup is owned by this control, so these never outlive it; the
     // popup drops them before it goes.
@@ -76,6 +81,7 @@ void TQuidlet::ShowCalculator()
     else
       Form->SetTop(static_cast<int>(std::min<int64_t>(int64_t(P.Y) + Height(), INT32_MAX)));
     Form->Show();
+    if (FDropButton && FPopup == Form) FDropButton->SetAccessibleExpansion(axExpanded);
   } catch (...) {
     // A popup that could not be set up is not left behind, hidden, until the control goes.
     delete Form;
