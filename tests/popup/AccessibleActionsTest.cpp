@@ -166,7 +166,7 @@ std::vector<QAccessible::Event>& Heard()
 }
 
 struct ListeningForUpdates {
-  explicit ListeningForUpdates(QObject* Box) : Watched(Box)
+  explicit ListeningForUpdates(QObject* Box)
   {
     Heard().clear();
     Target() = Box;
@@ -194,7 +194,6 @@ struct ListeningForUpdates {
     static QObject* Object = nullptr;
     return Object;
   }
-  QObject* Watched;
 };
 
 bool HeardTextChange()
