@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs atspi_check.py in a session bus of its own, with Debian's Python (the
 # one python3-pyatspi installs into). What is missing is named, and fails.
-here=$(dirname "$0")
+here=${0%/*}
 missing=""
 [ -x /usr/bin/python3 ] || missing="$missing python3"
 command -v dbus-run-session >/dev/null 2>&1 || missing="$missing dbus-daemon"
