@@ -11,14 +11,14 @@
 #include "classlib/qt/ControlPeer.h"
 #include "support/QtTestSupport.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStyleHints>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -30,6 +30,10 @@
 
 using quidlet_test::WaitFor;
 
+// Qt's Wayland plugin leaves a few protocol objects to the process's end:
+// a bare QWidget shown on Wayland and closed reports the same 560 bytes.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libwayland-client.so\n"; }
+
 namespace {
 
 constexpr TColor FormColor = 0x00FF00;   // clLime
@@ -38,6 +42,7 @@ constexpr int BtnLeft = 272;             // evdev codes
 constexpr int Key4 = 5;
 constexpr int Key2 = 3;
 constexpr int KeyEsc = 1;
+constexpr int KeyF4 = 62;
 constexpr int Generous = 10000;
 
 // Writes a line for the compositor's test seat.
@@ -215,6 +220,19 @@ TEST_F(KeypadOnCompositor, TakesTheKeysTypedWhileOpen)
   EXPECT_TRUE(WaitFor([] { return Box->Popup() == nullptr; }, Generous)) << "Esc left the keypad open";
 }
 
+TEST_F(KeypadOnCompositor, F4OpensItFromTheKeyboard)
+{
+  // Pressed and released apart, as fingers do: the popup's grab takes the
+  // serial of the latest input, which must be the press.
+  Input(QString("keydown %1").arg(KeyF4));
+  Input(QString("keyup %1").arg(KeyF4));
+  EXPECT_TRUE(WaitFor([] { return Box->Popup() && WidgetOf(Box->Popup())->isVisible(); }, Generous))
+      << "F4 in the box opened no keypad";
+  // A refused grab ends the popup as soon as the compositor answers.
+  WaitFor([] { return Box->Popup() == nullptr; }, 500);
+  EXPECT_NE(Box->Popup(), nullptr) << "the compositor closed the keypad F4 opened (its grab refused)";
+}
+
 TEST_F(KeypadOnCompositor, ClickOutsideClosesIt)
 {
   OpenKeypad();
@@ -226,13 +244,20 @@ TEST_F(KeypadOnCompositor, ClickOutsideClosesIt)
 
 TEST_F(KeypadOnCompositor, ClickOnTheDropButtonClosesItWithoutReopening)
 {
-  OpenKeypad();
-  Click(DropButtonCentre());
-  EXPECT_TRUE(WaitFor([] { return Box->Popup() == nullptr; }, Generous))
-      << "a click on the drop button left the keypad open";
-  // Nothing may reopen it once the click has been handled.
-  WaitFor([] { return Box->Popup() != nullptr; }, 1500);
-  EXPECT_EQ(Box->Popup(), nullptr) << "the closing click on the drop button opened the keypad again";
+  // Soon after the opening click the closing one is the second of a double
+  // click, which Qt delivers differently from a lone press.
+  const int DoubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  for (const int Pause : {0, DoubleClick + 300}) {
+    SCOPED_TRACE(testing::Message() << "closing click " << Pause << " ms after the opening one");
+    OpenKeypad();
+    WaitFor([] { return false; }, Pause);
+    Click(DropButtonCentre());
+    EXPECT_TRUE(WaitFor([] { return Box->Popup() == nullptr; }, Generous))
+        << "a click on the drop button left the keypad open";
+    // Nothing may reopen it once the click has been handled.
+    WaitFor([] { return Box->Popup() != nullptr; }, 1000);
+    ASSERT_EQ(Box->Popup(), nullptr) << "the closing click on the drop button opened the keypad again";
+  }
   // And the next click opens it.
   OpenKeypad();
 }

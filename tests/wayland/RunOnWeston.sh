@@ -23,7 +23,12 @@ QUIDLET_INPUT_FIFO=$work/input weston --no-config --backend=headless-backend.so 
   --width=640 --height=480 --shell=kiosk-shell.so --debug --socket="$socket" \
   --modules="$module" >"$work/weston.log" 2>&1 &
 weston_pid=$!
-trap 'kill "$weston_pid" 2>/dev/null; wait "$weston_pid" 2>/dev/null' EXIT
+stop_weston() {
+  kill "$weston_pid" 2>/dev/null || return
+  for _ in $(seq 50); do kill -0 "$weston_pid" 2>/dev/null || return; sleep 0.1; done
+  kill -9 "$weston_pid" 2>/dev/null
+}
+trap stop_weston EXIT
 
 for _ in $(seq 300); do
   [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
@@ -35,8 +40,9 @@ done
 # The window fills the output from its corner only without Qt's own frame.
 WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland QT_WAYLAND_DISABLE_WINDOWDECORATION=1 WAYLAND_DEBUG=1 \
   QUIDLET_INPUT_FIFO=$work/input QUIDLET_PROTOCOL_LOG=$work/protocol.log \
-  "$@" 2>"$work/protocol.log"
+  timeout --kill-after=10 240 "$@" 2>"$work/protocol.log"
 status=$?
+[ $status -eq 124 ] || [ $status -eq 137 ] && echo "FAILED: the test program did not end within 240 s" >&2
 if [ $status -ne 0 ]; then
   grep -v '^\[' "$work/protocol.log" >&2 # the client's own messages, without the protocol
   echo "(compositor log: $work/weston.log, protocol log: $work/protocol.log)" >&2

@@ -6,6 +6,7 @@
  *   move X Y       pointer to (X, Y) in compositor coordinates
  *   down B, up B   button B (evdev code, 272 = left) pressed, released
  *   key K          key K (evdev code) pressed and released
+ *   keydown K, keyup K   key K pressed, released
  */
 
 #include <errno.h>
@@ -54,6 +55,10 @@ run_command(struct test_input *input, const char *line)
 	} else if (sscanf(line, "up %d", &code) == 1) {
 		notify_button(&input->seat, &now, code, WL_POINTER_BUTTON_STATE_RELEASED);
 		notify_pointer_frame(&input->seat);
+	} else if (sscanf(line, "keydown %d", &code) == 1) {
+		notify_key(&input->seat, &now, code, WL_KEYBOARD_KEY_STATE_PRESSED, STATE_UPDATE_AUTOMATIC);
+	} else if (sscanf(line, "keyup %d", &code) == 1) {
+		notify_key(&input->seat, &now, code, WL_KEYBOARD_KEY_STATE_RELEASED, STATE_UPDATE_AUTOMATIC);
 	} else if (sscanf(line, "key %d", &code) == 1) {
 		notify_key(&input->seat, &now, code, WL_KEYBOARD_KEY_STATE_PRESSED, STATE_UPDATE_AUTOMATIC);
 		notify_key(&input->seat, &now, code, WL_KEYBOARD_KEY_STATE_RELEASED, STATE_UPDATE_AUTOMATIC);
