@@ -43,6 +43,7 @@ void TQuidlet::ShowCalculator()
   FPopup = Form;
   try {
     Form->SetBorderStyle(bsNone);
+    Form->SetPopupAnchor(this);
     Form->SetVisible(false);
     const TCalculatorLook& Look = *FCalculatorLook;
     Form->SetButtonWidth(Look.ButtonWidth());

@@ -117,6 +117,15 @@ void TForm::CreateParams(TCreateParams& Params)
   Params.WndParent = nullptr;
 }
 
+void TForm::SetPopupAnchor(TWinControl* Value)
+{
+  if (FPopupAnchor == Value) return;
+  if (FPopupAnchor) FPopupAnchor->RemoveFreeNotification(this);
+  FPopupAnchor = Value;
+  if (FPopupAnchor) FPopupAnchor->FreeNotification(this);
+  if (auto* peer = static_cast<FormPeer*>(Peer())) peer->applyBorder();
+}
+
 ControlPeer* TForm::CreatePeer(const TCreateParams& Params) { return new FormPeer(this, Params); }
 
 void TForm::ReplayFields()
@@ -321,6 +330,8 @@ void TForm::Notification(TComponent* AComponent, TOperation Operation)
   if (Operation == opRemove) {
     if (AComponent == FActiveControl) FActiveControl = nullptr;
     if (AComponent == FFocusedControl) FFocusedControl = nullptr;
+    // Its window goes with it; the toolkit lets go of a transient parent by itself.
+    if (AComponent == FPopupAnchor) FPopupAnchor = nullptr;
   }
 }
 

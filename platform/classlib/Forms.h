@@ -37,6 +37,11 @@ public:
   void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
   int TextHeight() const { return FTextHeight; }
   void SetTextHeight(int Value) { FTextHeight = Value; }
+  // The windowed control a borderless form drops down from (nil: none).
+  // Where the window system places popups itself, the form becomes a popup
+  // of that control's window, held against the control's bottom edge.
+  TWinControl* PopupAnchor() const { return FPopupAnchor; }
+  void SetPopupAnchor(TWinControl* Value);
 
   // Shows the form and makes it the active window, with the keyboard.
   void SetVisible(bool Value) override;
@@ -113,6 +118,7 @@ private:
   int FTextHeight = 0;
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;
+  TWinControl* FPopupAnchor = nullptr;
   TCanvas* FCanvas = nullptr;
   bool FReleasing = false;
   bool FPlaced = false;

@@ -3,6 +3,7 @@
 #include "classlib/Platform.h"
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 #include <QApplication>
@@ -55,6 +56,10 @@ TRect ScreenWorkAreaAt(TPoint Point)
 {
   if (ScreenHeightOverride) return {0, 0, PrimaryScreenWidth(), *ScreenHeightOverride};
   if (!QGuiApplication::instance()) return {};
+  // A Wayland client is never told where its windows are, so no point of
+  // its own is near any edge; the compositor keeps its popups on screen.
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    return {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
   const QPoint at(Point.X, Point.Y);
   QScreen* screen = QGuiApplication::screenAt(at);
   if (!screen) {

@@ -14,6 +14,7 @@ int PrimaryScreenWidth();
 // The part of the screen holding Point that windows may use (panels and
 // docks left out), in screen coordinates; the nearest screen's when Point is
 // on none. With the screen height overridden: the primary screen that high.
+// On Wayland, where no client knows where its windows are: no bounds at all.
 TRect ScreenWorkAreaAt(TPoint Point);
 // The mouse cursor's position in screen coordinates.
 TPoint MouseCursorPos();

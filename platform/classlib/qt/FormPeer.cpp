@@ -2,13 +2,32 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include "classlib/Canvas.h"
 #include "classlib/Forms.h"
 #include "classlib/qt/CanvasQt.h"
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/WinControlPeer.h"
+
+namespace {
+// Wayland compositors put a top-level window where they like and never tell
+// the client where that is, so a drop-down placed by screen coordinates
+// opens anywhere. There it becomes a popup surface of its anchor's window,
+// which the compositor places against the anchor (and flips above it when
+// there is no room below). Window systems that honour a client's placement
+// keep the plain frameless window.
+bool CompositorPlacesPopups()
+{
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// xdg_positioner's constraint adjustments: slide_x | slide_y | flip_y.
+constexpr uint KeepBelowOrAbove = 1 | 2 | 8;
+} // namespace
 
 FormPeer::FormPeer(TForm* form, const TCreateParams&) : QWidget(nullptr), ControlPeer(form)
 {
@@ -27,7 +46,7 @@ void FormPeer::applyBorder()
   if (!f) return;
   Qt::WindowFlags flags;
   switch (f->BorderStyle()) {
-  case bsNone: flags = Qt::Window | Qt::FramelessWindowHint; break;
+  case bsNone: flags = (popupAnchor() ? Qt::Popup : Qt::Window) | Qt::FramelessWindowHint; break;
   case bsDialog: flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint; break;
   case bsToolWindow:
   case bsSizeToolWin: flags = Qt::Tool; break;
@@ -37,6 +56,32 @@ void FormPeer::applyBorder()
   setWindowFlags(flags);
   if (visible) show();
   applyBounds();
+}
+
+QWidget* FormPeer::popupAnchor() const
+{
+  TForm* f = form();
+  if (!f || f->BorderStyle() != bsNone || !f->PopupAnchor() || !CompositorPlacesPopups()) return nullptr;
+  ControlPeer* anchor = f->PopupAnchor()->Peer();
+  return anchor ? anchor->widget() : nullptr;
+}
+
+void FormPeer::attachToAnchor()
+{
+  QWidget* anchor = popupAnchor();
+  QWindow* handle = windowHandle();
+  if (!anchor || !handle || !anchor->window()->windowHandle()) return;
+  handle->setTransientParent(anchor->window()->windowHandle());
+  // Read by Qt's Wayland plugin when it makes the popup surface, from Qt 6.6;
+  // older ones anchor a single pixel at the place the form asked for. The
+  // anchor's size, its bottom-left corner at that place: the same spot as
+  // before unless the compositor flips the popup over the anchor.
+  const QPoint at = geometry().topLeft() - anchor->window()->geometry().topLeft();
+  const QRect rect(QPoint(at.x(), at.y() - anchor->height()), anchor->size());
+  handle->setProperty("_q_waylandPopupAnchorRect", rect);
+  handle->setProperty("_q_waylandPopupAnchor", QVariant::fromValue(Qt::Edges(Qt::BottomEdge | Qt::LeftEdge)));
+  handle->setProperty("_q_waylandPopupGravity", QVariant::fromValue(Qt::Edges(Qt::BottomEdge | Qt::RightEdge)));
+  handle->setProperty("_q_waylandPopupConstraintAdjustment", KeepBelowOrAbove);
 }
 
 void FormPeer::applyBounds()
@@ -67,8 +112,19 @@ void FormPeer::applyColor()
 
 bool FormPeer::event(QEvent* e)
 {
+  // A press outside a popup (the second of a double click arrives as a
+  // double click only) is Qt's to handle: it closes the popup.
+  if (windowType() == Qt::Popup &&
+      (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) &&
+      !rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint()))
+    return QWidget::event(e);
   if (RoutePeerInput(this, e)) return true;
   switch (e->type()) {
+  case QEvent::Show:
+    // Sent before the window system sees the window: the last moment to
+    // say whose popup it is.
+    if (windowType() == Qt::Popup) attachToAnchor();
+    return QWidget::event(e);
   case QEvent::WindowActivate: {
     const bool result = QWidget::event(e);
     call(e, [&] {
@@ -112,8 +168,15 @@ void FormPeer::paintEvent(QPaintEvent*)
 
 void FormPeer::closeEvent(QCloseEvent* e)
 {
-  // The window system asks: the form decides through WM_CLOSE.
   e->ignore();
+  // A popup never becomes the active window; Qt closes it on a click
+  // outside, or when the compositor ends its grab. For the form that is
+  // losing the activation, and it decides what follows.
+  if (windowType() == Qt::Popup) {
+    call(e, [&] { form()->Perform(CM_DEACTIVATE); });
+    return;
+  }
+  // The window system asks: the form decides through WM_CLOSE.
   call(e, [&] { form()->Perform(WM_CLOSE); });
 }
 

@@ -30,4 +30,9 @@ protected:
 
 private:
   TForm* form() const;
+  // The widget of the form's popup anchor when this window is a popup
+  // surface placed by the window system; nullptr otherwise.
+  QWidget* popupAnchor() const;
+  // Makes the window a popup of its anchor's window, held against it.
+  void attachToAnchor();
 };
