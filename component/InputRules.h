@@ -92,7 +92,8 @@ public:
   void ChangeSign();
   void DeleteLast();
 
-  // The regional decimal separator as a typed character.
+  // The regional decimal separator as a typed character. Point keys put it,
+  // so that what the user enters always reads back as number text.
   static char16_t SeparatorChar();
 
 protected:

@@ -1,5 +1,6 @@
-// How typed keys, popup keys and keypad clicks change the display and drive
-// the calculator.
+// Typed keys, popup keys and keypad clicks: each finds its row of the input
+// rules (InputRules.cpp); what needs the edit, its caret or the popup is done
+// here, the calculator's own rules there.
 
 #include "Quidlet.h"
 #include "TabForm.h"
