@@ -13,11 +13,13 @@ target_link_libraries(quidlet INTERFACE quidlet_component)
 target_include_directories(quidlet_rtl PUBLIC $<INSTALL_INTERFACE:${QUIDLET_INCLUDE_ROOT}>)
 target_include_directories(quidlet_classlib PUBLIC $<INSTALL_INTERFACE:${QUIDLET_INCLUDE_ROOT}>)
 target_include_directories(quidlet_winapi PUBLIC $<INSTALL_INTERFACE:${QUIDLET_INCLUDE_ROOT}>)
+target_include_directories(quidlet_calculator PUBLIC $<INSTALL_INTERFACE:${QUIDLET_INCLUDE_ROOT}/component>)
 target_include_directories(quidlet_component PUBLIC $<INSTALL_INTERFACE:${QUIDLET_INCLUDE_ROOT}/component>)
 
 set_target_properties(quidlet_rtl PROPERTIES EXPORT_NAME rtl)
 set_target_properties(quidlet_classlib PROPERTIES EXPORT_NAME classlib)
 set_target_properties(quidlet_winapi PROPERTIES EXPORT_NAME winapi)
+set_target_properties(quidlet_calculator PROPERTIES EXPORT_NAME calculator)
 set_target_properties(quidlet_component PROPERTIES EXPORT_NAME component)
 
 # The Widgets component: QuidletEdit for Qt programs (#include <QuidletEdit.h>),
@@ -30,7 +32,8 @@ if(TARGET quidlet_widgets)
   install(FILES widgets/QuidletEdit.h DESTINATION ${QUIDLET_INCLUDE_ROOT}/widgets)
 endif()
 
-install(TARGETS quidlet quidlet_rtl quidlet_classlib quidlet_winapi quidlet_component ${QUIDLET_INSTALL_WIDGETS}
+install(TARGETS quidlet quidlet_rtl quidlet_classlib quidlet_winapi quidlet_calculator quidlet_component
+  ${QUIDLET_INSTALL_WIDGETS}
   EXPORT QuidletTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}

@@ -47,6 +47,11 @@ void TCalculatorLook::Assign(const TPersistent* Source)
   FButtonBkg->Assign(Look->FButtonBkg.get());
 }
 
+// Named here, where the type is declared, for the form reader's messages
+// about handlers bound by name.
+[[maybe_unused]] static const bool ExtraButtonClickEventRegistered =
+    (RegisterEventType<TExtraButtonClickEvent>("TExtraButtonClickEvent"), true);
+
 QUIDLET_PUBLISHED(TExtraButtons, B)
 {
   B.String("Extra1", &TExtraButtons::FExtra1, &TExtraButtons::FExtra1);

@@ -1,11 +1,14 @@
 #pragma once
 // The popup's appearance settings and the captions of the four extra keypad
-// buttons: plain data that each control owns and the form stream fills.
+// buttons: plain data that each control owns and the form stream fills; and
+// the type of the event those buttons raise.
 
+#include <functional>
 #include <memory>
 
 #include "classlib/Classes.h"
 #include "classlib/Graphics.h"
+#include "rtl/Extended.h"
 
 class TCalculatorLook : public TPersistent {
   QUIDLET_OBJECT(TCalculatorLook, TPersistent)
@@ -43,6 +46,10 @@ private:
   std::unique_ptr<TFont> FFont; // freed before the bitmap: members go in reverse order
   bool FFlat = false;
 };
+
+// The control's OnExtraButtonClick: Sender is the keypad key, idx the extra
+// button (1..4), value the number shown, which the handler may replace.
+using TExtraButtonClickEvent = std::function<void(TObject* Sender, int idx, Extended& value)>;
 
 class TExtraButtons : public TPersistent {
   QUIDLET_OBJECT(TExtraButtons, TPersistent)

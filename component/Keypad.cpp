@@ -22,7 +22,7 @@ struct TKeyCell {
   const char* Name;
 };
 
-// Indexed by keypad tag 0..18.
+// Indexed by keypad tag, ktDigit0 to ktPercent.
 constexpr TKeyCell StandardKeys[] = {
     {1, 4, "0 ", "0"},         {1, 3, "1 ", "1"},          {2, 3, "2 ", "2"},
     {3, 3, "3 ", "3"},         {1, 2, "4 ", "4"},          {2, 2, "5 ", "5"},
@@ -32,9 +32,8 @@ constexpr TKeyCell StandardKeys[] = {
     {3, 4, ". ", "decimal separator"}, {5, 3, "C ", "clear"}, {5, 4, "= ", "equals"},
     {5, 2, "% ", "percent"},
 };
-constexpr int SeparatorTag = 15;
+static_assert(std::size(StandardKeys) == size_t(ktPercent) + 1);
 constexpr int ExtraColumn = 6;
-constexpr int ExtraTagBase = 18;
 constexpr int RowCount = 4;
 
 int ClampToInt(int64_t Value)
@@ -65,7 +64,7 @@ void TQuidlet::MoveKeypadFocus(TTabForm* Popup, Word Direction)
   const TControl* Current = Popup->KeyWithTag(Popup->FocusedKey());
   if (!Current) {
     // The first arrow shows the focus where reading starts: the top-left key.
-    Popup->SetFocusedKey(7);
+    Popup->SetFocusedKey(ktDigit0 + 7);
     return;
   }
   // The nearest key in the same row or column, skipping empty cells.
@@ -122,11 +121,11 @@ void TQuidlet::BuildKeypad(TTabForm* Popup)
   };
 
   for (int I = 1; I <= RowCount; ++I)
-    if (!Extra[I - 1].empty()) AddKey(ExtraTagBase + I, ExtraColumn, I, Extra[I - 1] + " ", Trimmed(Extra[I - 1]));
+    if (!Extra[I - 1].empty()) AddKey(ktExtra1 + I - 1, ExtraColumn, I, Extra[I - 1] + " ", Trimmed(Extra[I - 1]));
   for (int Tag = 0; Tag < int(std::size(StandardKeys)); ++Tag) {
     const TKeyCell& K = StandardKeys[Tag];
     // The separator key shows what it types.
-    AddKey(Tag, K.Column, K.Row, Tag == SeparatorTag ? String(1, DecimalSeparator()) + " " : String(K.Caption), K.Name);
+    AddKey(Tag, K.Column, K.Row, Tag == ktPoint ? String(1, DecimalSeparator()) + " " : String(K.Caption), K.Name);
   }
   // The keys stay owned in the order made; as the popup's children they go
   // row by row, left to right, the order screen readers list them in.

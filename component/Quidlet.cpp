@@ -277,11 +277,11 @@ void TQuidlet::WMKeyDown(TMessage& Message)
   FDecimalKeyDown = Message.WParam == VK_DECIMAL;
   inherited::WMKeyDown(Message);
   // The key as the OnKeyDown handler left it: 0 triggers nothing.
-  const Word Key = static_cast<Word>(Message.WParam);
-  if (Key == VK_F4)
+  const TInputRule& Rule = KeyDownRule(static_cast<Word>(Message.WParam));
+  if (Rule.Box == iaOpen)
     ShowCalculator();
-  if (Key == VK_DELETE && DisplayText().empty())
-    SetDisplayText("0");
+  else
+    ApplyAction(Rule.Box, Rule.Key);
 }
 
 QUIDLET_PUBLISHED(TQuidlet, B)

@@ -12,15 +12,15 @@
 #include "classlib/StdCtrls.h"
 #include "classlib/TypInfo.h"
 
-#include "CalculatorEngine.h"
 #include "CalculatorLook.h"
 #include "DropCalculatorButton.h"
+#include "InputRules.h"
 
 #include <memory>
 
 class TTabForm;
 
-class TQuidlet : public TCustomEdit, public TCalculatorEngine {
+class TQuidlet : public TCustomEdit, public TCalculatorInput {
   QUIDLET_OBJECT(TQuidlet, TCustomEdit)
 
 public:
@@ -65,10 +65,6 @@ public:
   void CalculatorKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
   void KeypadButtonClick(TObject* Sender);
 
-  // Tags of the keypad keys that keys of the keyboard press as well.
-  static constexpr int SignTag = 14;
-  static constexpr int ClearTag = 16;
-
   // Forgets the drop button and the popup when they are destroyed.
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -77,6 +73,7 @@ protected:
   String DisplayText() const override;
   void SetDisplayText(const String& Value) override;
   void PendingChanged() override;
+  void CaretToEnd() override;
   void Change() override;
   // The display and the pending operation, for screen readers.
   void UpdateAccessibleDescription();
@@ -102,15 +99,12 @@ protected:
   int GetMinHeight();
 
 private:
-  // Popup and keyboard rules share these.
-  void ClearAll();
-  void DigitRule(Char Digit);
-  void PointRule();
-  void StartNumberWithPoint();
   void CloseRequest(TObject* Sender);
   void ExtraButtonStep(TObject* Sender, int Index);
   // What the keypad key with this Tag does; Sender is the key, if there is one.
   void KeypadAction(TObject* Sender, int Tag);
+  // An action of the popup or the keypad for the input of Rule.
+  void ApplyPopupAction(TInputAction Action, const TInputRule& Rule, TObject* Sender, TTabForm* Popup);
   // Moves the keypad's keyboard focus to the next key in the arrow's direction.
   void MoveKeypadFocus(TTabForm* Popup, Word Direction);
 

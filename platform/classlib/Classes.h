@@ -89,7 +89,6 @@ class TClassBuilder;
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, Char& Key)>;
-using TExtraButtonClickEvent = std::function<void(TObject* Sender, int idx, Extended& value)>;
 
 QUIDLET_DECLARE_EXCEPTION(EComponentError, Exception);
 

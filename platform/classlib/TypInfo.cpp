@@ -12,7 +12,6 @@ struct TEventNames {
       {typeid(TNotifyEvent), "TNotifyEvent"},
       {typeid(TKeyEvent), "TKeyEvent"},
       {typeid(TKeyPressEvent), "TKeyPressEvent"},
-      {typeid(TExtraButtonClickEvent), "TExtraButtonClickEvent"},
   };
 };
 

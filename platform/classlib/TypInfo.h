@@ -103,8 +103,8 @@ struct TClassInfo {
   const TMethodInfo* FindMethod(const String& Name) const;
 };
 
-// Names of event types for messages ("TNotifyEvent"); the four of Classes.h
-// are known, others may be added.
+// Names of event types for messages ("TNotifyEvent"); those of Classes.h
+// are known, others are added by whoever declares them.
 void RegisterEventTypeName(std::type_index Type, const String& Name);
 template <typename E>
 void RegisterEventType(const String& Name) { RegisterEventTypeName(typeid(E), Name); }

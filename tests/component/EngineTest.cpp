@@ -1,6 +1,7 @@
-// The calculator engine against a plain in-memory display: no window system.
+// The calculator engine and its input rules against a plain in-memory
+// display: no window system.
 
-#include "CalculatorEngine.h"
+#include "InputRules.h"
 
 #include "rtl/NumberText.h"
 
@@ -8,39 +9,35 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 
 namespace {
 
-class TMemoryCalculator : public TCalculatorEngine {
+class TMemoryCalculator : public TCalculatorInput {
 public:
   String Display = "0";
 
   String DisplayText() const override { return Display; }
   void SetDisplayText(const String& Value) override { Display = Value; }
 
-  // Typing as the popup does it: digits by the digit rule, operators by key.
+  // Keys pressed while the keypad is open, through the real rules.
   void Keys(const std::string& Sequence)
   {
     for (char Key : Sequence) {
-      if (Key >= '0' && Key <= '9') {
-        if (Display == "0" || NewEntry) {
-          Display = String(1, Key);
-          NewEntry = false;
-        } else {
-          Display += Key;
-        }
-        continue;
-      }
-      switch (Key) {
-      case '+': DoAdd(); break;
-      case '-': DoSubtract(); break;
-      case '*': DoMultiply(); break;
-      case '/': DoDivide(); break;
-      case '=': DoEquals(); break;
-      case '%': DoPercent(); break;
-      default: FAIL() << "no key " << Key;
-      }
+      const TInputRule& Rule = CharRule(static_cast<char16_t>(Key), false);
+      if (Rule.Popup == iaNone || !ApplyAction(Rule.Popup, Rule.Key))
+        FAIL() << "no calculator key " << Key;
+    }
+  }
+
+  // Keypad buttons, by their tags.
+  void Click(std::initializer_list<int> Tags)
+  {
+    for (int Tag : Tags) {
+      const TInputRule& Rule = KeypadRule(Tag);
+      if (Rule.Keypad == iaNone || !ApplyAction(Rule.Keypad, Rule.Key))
+        FAIL() << "no calculator key with tag " << Tag;
     }
   }
 };
@@ -333,6 +330,123 @@ TEST_F(EngineTest, UsesTheRegionalSeparator)
   Calc.DoEquals();
   EXPECT_EQ("3,75", Calc.Display);
   EXPECT_EQ(3.75L, Calc.Accumulator);
+}
+
+// The table itself: a row that shadows another or a keypad key without its
+// row would silently change what a key does.
+TEST(InputRulesTableTest, EveryKeyHasOneRowAndDigitsMatchTheirTags)
+{
+  std::set<char16_t> Keys;
+  std::set<uint16_t> VirtualKeys;
+  for (const TInputRule& Rule : InputRules()) {
+    EXPECT_TRUE(Rule.Key == 0 || Keys.insert(Rule.Key).second) << "character " << int(Rule.Key) << " twice";
+    EXPECT_TRUE(Rule.VirtualKey == 0 || VirtualKeys.insert(Rule.VirtualKey).second)
+      << "key " << Rule.VirtualKey << " twice";
+    EXPECT_TRUE(Rule.Key == 0 || Rule.VirtualKey == 0) << "a row is a character or a key, not both";
+  }
+  for (int Tag = ktDigit0; Tag <= ktExtra4; ++Tag) {
+    SCOPED_TRACE(Tag);
+    int Rows = 0;
+    for (const TInputRule& Rule : InputRules())
+      Rows += Rule.Tag == Tag && Rule.Keypad != iaNone;
+    EXPECT_EQ(1, Rows);
+    if (Tag <= ktDigit9) {
+      EXPECT_EQ(iaDigit, KeypadRule(Tag).Keypad);
+      EXPECT_EQ(u'0' + Tag, KeypadRule(Tag).Key);
+    }
+  }
+  EXPECT_EQ(iaNone, KeypadRule(ktExtra4 + 1).Keypad);
+  EXPECT_EQ(iaNone, KeypadRule(-1).Keypad);
+}
+
+TEST_F(EngineTest, KeypadClearKeepsTheCalculationWhileTheKeyClearsAll)
+{
+  Calc.Click({5, ktAdd, ktClear, 3, ktEquals});
+  EXPECT_EQ("8", Calc.Display);
+
+  TMemoryCalculator Keyboard;
+  Keyboard.Keys("5+C3=");
+  EXPECT_EQ("3", Keyboard.Display);
+  EXPECT_EQ(opNone, Keyboard.PendingOperation);
+}
+
+struct TRuleCase {
+  const char* Display;
+  bool NewEntry;
+  TInputAction Action;
+  char16_t Key;
+  const char* Shown;
+  bool NewEntryAfter;
+};
+
+TEST_F(EngineTest, SharedRulesChangeTheDisplay)
+{
+  const TRuleCase Cases[] = {
+    {"0", false, iaDigit, u'5', "5", false},
+    {"12", true, iaDigit, u'3', "3", false},
+    {"0.5", false, iaDigit, u'1', "0.51", false},
+    {"-0", false, iaDigit, u'1', "-01", false},
+    // After a result the point starts a number, keeping its zero.
+    {"12", true, iaPoint, 0, "0.", false},
+    {"12", false, iaPoint, 0, "12.", false},
+    {"1.5", false, iaPoint, 0, "1.5", false},
+    {"0", false, iaChangeSign, 0, "-0", false},
+    {"-12", true, iaChangeSign, 0, "12", true},
+    {"1E-5", false, iaChangeSign, 0, "-1E-5", false},
+    {"", false, iaChangeSign, 0, "-", false},
+    {"72", false, iaDeleteLast, 0, "7", false},
+    {"5", true, iaDeleteLast, 0, "0", true},
+    {"-5", false, iaDeleteLast, 0, "-", false},
+    {"", false, iaDeleteLast, 0, "0", false},
+    {"2\xE2\x82\xAC", false, iaDeleteLast, 0, "2", false}, // a whole UTF-8 character goes
+    {"12", true, iaClearDisplay, 0, "0", true},
+    {"", false, iaZeroIfEmpty, 0, "0", false},
+    {"5", false, iaZeroIfEmpty, 0, "5", false},
+  };
+  for (const TRuleCase& Case : Cases) {
+    SCOPED_TRACE(testing::Message() << "action " << Case.Action << " on '" << Case.Display << "'");
+    TMemoryCalculator C;
+    C.Display = Case.Display;
+    C.NewEntry = Case.NewEntry;
+    C.PendingOperation = opMultiply;
+    EXPECT_TRUE(C.ApplyAction(Case.Action, Case.Key));
+    EXPECT_EQ(Case.Shown, C.Display);
+    EXPECT_EQ(Case.NewEntryAfter, C.NewEntry);
+    EXPECT_EQ(opMultiply, C.PendingOperation);
+  }
+}
+
+TEST_F(EngineTest, TheHostsActionsAreLeftToIt)
+{
+  for (TInputAction Action : {iaTypedDigit, iaTypedPoint, iaTypedBackspace, iaEdit, iaOpen, iaClose,
+         iaEqualsThenClose, iaExtraButton, iaPressKey, iaPressFocused, iaMoveFocus}) {
+    EXPECT_FALSE(Calc.ApplyAction(Action, u'1')) << "action " << Action;
+    EXPECT_EQ("0", Calc.Display);
+  }
+}
+
+TEST_F(EngineTest, WhichCharactersMeanTheDecimalSeparator)
+{
+  struct TCase {
+    char Separator;
+    char16_t Key;
+    bool DecimalKey;
+    TInputAction Popup;
+  };
+  const TCase Cases[] = {
+    {'.', u'.', false, iaPoint},
+    {'.', u',', false, iaNone},
+    {'.', u',', true, iaPoint},
+    {',', u',', false, iaPoint},
+    {',', u'.', false, iaNone}, // the grouping character is ignored
+    {',', u'.', true, iaPoint},
+  };
+  for (const TCase& Case : Cases) {
+    SetDecimalSeparator(Case.Separator);
+    EXPECT_EQ(Case.Popup, CharRule(Case.Key, Case.DecimalKey).Popup)
+      << "'" << char(Case.Key) << "' with separator '" << Case.Separator << "'"
+      << (Case.DecimalKey ? " from the decimal key" : "");
+  }
 }
 
 } // namespace
