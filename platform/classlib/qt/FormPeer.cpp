@@ -4,24 +4,24 @@
 #include <QCloseEvent>
 #include <QPainter>
 
-#include "classlib/Canvas.h"
 #include "classlib/Forms.h"
+#include "classlib/qt/ApplicationPeer.h"
 #include "classlib/qt/CanvasQt.h"
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/WinControlPeer.h"
 
-FormPeer::FormPeer(TForm* form, const TCreateParams&) : QWidget(nullptr), ControlPeer(form)
+FormPeer::FormPeer(TForm* form, const TCreateParams&) : QWidget(nullptr), WinPeer(form)
 {
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
   setAutoFillBackground(true);
   setAttribute(Qt::WA_DeleteOnClose, false);
-  applyBorder();
+  ApplyBorder();
 }
 
 TForm* FormPeer::form() const { return static_cast<TForm*>(m_control); }
 
-void FormPeer::applyBorder()
+void FormPeer::ApplyBorder()
 {
   TForm* f = form();
   if (!f) return;
@@ -36,10 +36,10 @@ void FormPeer::applyBorder()
   const bool visible = isVisible();
   setWindowFlags(flags);
   if (visible) show();
-  applyBounds();
+  ApplyBounds();
 }
 
-void FormPeer::applyBounds()
+void FormPeer::ApplyBounds()
 {
   TForm* f = form();
   if (!f) return;
@@ -55,12 +55,30 @@ void FormPeer::applyBounds()
   }
 }
 
-void FormPeer::applyText()
+void FormPeer::ShowWindow()
+{
+  show();
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise(); // unsupported there
+  activateWindow();
+}
+
+bool FormPeer::HideWindow()
+{
+  const bool wasActive = QApplication::activeWindow() == this;
+  hide();
+  return wasActive;
+}
+
+bool FormPeer::Active() const { return isActiveWindow(); }
+void FormPeer::Activate() { ApplicationPeer::activate(this); }
+void FormPeer::FocusWindow() { setFocus(Qt::ActiveWindowFocusReason); }
+
+void FormPeer::ApplyText()
 {
   if (TForm* f = form()) setWindowTitle(QString::fromStdString(f->Caption()));
 }
 
-void FormPeer::applyColor()
+void FormPeer::ApplyColor()
 {
   if (m_control) SetOwnColors(this, {{QPalette::Window, m_control->Color()}});
 }
@@ -104,9 +122,8 @@ void FormPeer::paintEvent(QPaintEvent*)
   if (!f) return;
   call(nullptr, [&] {
     QPainter painter(this);
-    TCanvas* canvas = f->Canvas();
-    TCanvasPaintScope scope(*canvas, painter);
-    f->Paint();
+    CanvasQt surface(painter);
+    f->PaintOn(surface);
   });
 }
 
