@@ -34,10 +34,19 @@ QUIDLET_DECLARE_EXCEPTION(EWidgetSetError, Exception);
 // activation or a popup, not because it moved between controls.
 constexpr intptr_t FocusByActivation = 1;
 
+class TWSWinControl;
+
 // The peer of a control: one toolkit widget.
 class TWSControl {
 public:
   virtual ~TWSControl() = default;
+
+  // This peer as a window's, or nullptr (a windowless control's).
+  virtual TWSWinControl* AsWinControl() { return nullptr; }
+  // The widget set's own object behind the peer, for its use only: it finds
+  // its side of a control through this without a cross-cast.
+  void* WidgetSetData() const { return FWidgetSetData; }
+  void SetWidgetSetData(void* Data) { FWidgetSetData = Data; }
 
   // Store, then forward: the control's fields, sent after each change and
   // all of them once after the peer is made.
@@ -73,10 +82,14 @@ public:
   // Detaches, then destroys the widget now, or right after the input handler
   // it is in returns. The peer must not be used afterwards.
   virtual void Destroy() = 0;
+
+private:
+  void* FWidgetSetData = nullptr;
 };
 
 class TWSWinControl : public virtual TWSControl {
 public:
+  TWSWinControl* AsWinControl() override { return this; }
   // Makes the window holding the control the active one, when it is shown.
   virtual void ActivateWindow() = 0;
   virtual void SetFocus() = 0;

@@ -146,7 +146,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params)
   TWSControl* peer = CreatePeer(Params);
   if (!peer) peer = WidgetSet().CreateWinControl(this, Params);
   SetPeer(peer);
-  FWinPeer = dynamic_cast<TWSWinControl*>(peer);
+  FWinPeer = peer->AsWinControl();
   if (IsHosted(this) && FWinPeer) FWinPeer->PrepareHosted();
   FHandle = AllocateHandle(this);
   ReplayFields();

@@ -34,7 +34,8 @@ ControlPeer* ControlPeer::of(QObject* object)
 
 ControlPeer* ControlPeer::of(const TControl* control)
 {
-  return control ? dynamic_cast<ControlPeer*>(control->Peer()) : nullptr;
+  TWSControl* peer = control ? control->Peer() : nullptr;
+  return peer ? static_cast<ControlPeer*>(peer->WidgetSetData()) : nullptr;
 }
 
 void ControlPeer::Destroy()
@@ -70,7 +71,7 @@ TShiftState ControlPeer::ShiftState() const
 
 bool ControlPeer::IsInside(const TWSControl* other) const
 {
-  auto* outer = dynamic_cast<const ControlPeer*>(other);
+  auto* outer = other ? static_cast<ControlPeer*>(other->WidgetSetData()) : nullptr;
   if (!outer) return false;
   return const_cast<ControlPeer*>(outer)->widget()->isAncestorOf(const_cast<ControlPeer*>(this)->widget());
 }

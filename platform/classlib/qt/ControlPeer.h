@@ -40,7 +40,7 @@ void ReapplyChildren(QWidget* w, bool fonts, bool colors);
 
 class ControlPeer : public virtual TWSControl {
 public:
-  explicit ControlPeer(TControl* control) : m_control(control) {}
+  explicit ControlPeer(TControl* control) : m_control(control) { SetWidgetSetData(this); }
   ControlPeer(const ControlPeer&) = delete;
   ControlPeer& operator=(const ControlPeer&) = delete;
 
