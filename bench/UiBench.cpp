@@ -69,7 +69,8 @@ bool PumpUntilPainted(PaintSpy& Spy)
 QWidget* WidgetOf(TControl* Control)
 {
   if (auto* Win = dynamic_cast<TWinControl*>(Control)) Win->HandleNeeded();
-  return Control->Peer() ? Control->Peer()->widget() : nullptr;
+  ControlPeer* Peer = ControlPeer::of(Control);
+  return Peer ? Peer->widget() : nullptr;
 }
 
 // A key press and release as the window system delivers them.

@@ -18,6 +18,7 @@ target_include_directories(quidlet_component PUBLIC $<INSTALL_INTERFACE:${QUIDLE
 
 set_target_properties(quidlet_rtl PROPERTIES EXPORT_NAME rtl)
 set_target_properties(quidlet_classlib PROPERTIES EXPORT_NAME classlib)
+set_target_properties(quidlet_qt PROPERTIES EXPORT_NAME qt)
 set_target_properties(quidlet_winapi PROPERTIES EXPORT_NAME winapi)
 set_target_properties(quidlet_calculator PROPERTIES EXPORT_NAME calculator)
 set_target_properties(quidlet_component PROPERTIES EXPORT_NAME component)
@@ -32,7 +33,7 @@ if(TARGET quidlet_widgets)
   install(FILES widgets/QuidletEdit.h DESTINATION ${QUIDLET_INCLUDE_ROOT}/widgets)
 endif()
 
-install(TARGETS quidlet quidlet_rtl quidlet_classlib quidlet_winapi quidlet_calculator quidlet_component
+install(TARGETS quidlet quidlet_rtl quidlet_classlib quidlet_qt quidlet_winapi quidlet_calculator quidlet_component
   ${QUIDLET_INSTALL_WIDGETS}
   EXPORT QuidletTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}

@@ -115,7 +115,7 @@ QuidletEdit::QuidletEdit(QWidget* parent) : QWidget(parent), d(std::make_unique<
   };
   box->SetParentWindow(HostWindowHandle(this));
   box->HandleNeeded();
-  setFocusProxy(box->Peer()->widget());
+  setFocusProxy(ControlPeer::of(box)->widget());
 
   d->observer = Application->AddExceptionObserver([this](TObject* Sender, const std::exception& E) {
     // Only errors of this box: raised by it or by what it owns (its keypad and keys).
@@ -271,7 +271,7 @@ bool QuidletEdit::isCalculatorOpen() const { return d->openPopup != nullptr; }
 void QuidletEdit::openCalculator()
 {
   if (isCalculatorOpen()) return;
-  if (ControlPeer* peer = d->box->Peer()) {
+  if (ControlPeer* peer = ControlPeer::of(d->box)) {
     // As the drop button's click: through the library's error report.
     peer->call(nullptr, [&] {
       d->box->ShowCalculator();

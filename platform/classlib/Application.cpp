@@ -2,16 +2,12 @@
 // the screen object.
 
 #include <cstring>
-
-#include <QApplication>
-#include <QMessageBox>
-#include <QScreen>
+#include <iostream>
 
 #include "classlib/FormReader.h"
 #include "classlib/Forms.h"
 #include "classlib/Platform.h"
-#include "classlib/qt/ApplicationPeer.h"
-#include "classlib/qt/ControlPeer.h"
+#include "classlib/WidgetSet.h"
 
 std::vector<TForm*>& AllForms(); // Forms.cpp
 
@@ -19,14 +15,12 @@ TApplication* Application = new TApplication(nullptr);
 TScreen* Screen = new TScreen(nullptr);
 
 namespace {
-QApplication* OwnedQtApplication = nullptr;
-
-// When the message loop ends: the forms first (their windows need Qt), then Qt.
+// When the message loop ends: the forms first (their windows need the
+// toolkit), then the toolkit.
 void DoneApplication()
 {
   if (Application) Application->DestroyForms();
-  delete OwnedQtApplication;
-  OwnedQtApplication = nullptr;
+  WidgetSet().Finish();
 }
 } // namespace
 
@@ -47,21 +41,20 @@ void TApplication::Initialize()
 void TApplication::Initialize(int argc, char** argv)
 {
   if (FInitialized) return;
-  if (!QApplication::instance()) {
-    // Qt keeps references to both: they live as long as the application.
+  TWidgetSet& WS = WidgetSet();
+  if (!WS.Started()) {
+    // The toolkit keeps references to both: they live as long as the application.
     FArgc = argc;
     FArgv.assign(argv, argv + argc);
     FArgv.push_back(nullptr);
-    OwnedQtApplication = new QApplication(FArgc, FArgv.data());
-    FOwnsQtApplication = true;
-    // A host program's own QApplication keeps its quit behaviour, palette and fonts.
-    QApplication::setQuitOnLastWindowClosed(false);
-    // No clean-up at exit: by then Qt's own global state (accessibility,
-    // fonts) may already be gone and destroying a window crashes. Run frees
-    // the forms and Qt when its loop ends; a program that never runs the
-    // loop leaves them to the operating system.
+    WS.Start(FArgc, FArgv.data());
+    FOwnsToolkit = true;
+    // No clean-up at exit: by then the toolkit's own global state may
+    // already be gone and destroying a window crashes. Run frees the forms
+    // and the toolkit when its loop ends; a program that never runs the loop
+    // leaves them to the operating system.
   }
-  ApplicationPeer::instance();
+  WS.Attach();
   NewStyleControls = true;
   FInitialized = true;
 }
@@ -90,23 +83,19 @@ void TApplication::Run()
   if (!FInitialized) Initialize();
   FRunning = true;
   if (FMainForm && !FTerminated) FMainForm->Show();
-  while (!FTerminated) QApplication::exec();
+  while (!FTerminated) WidgetSet().RunLoop();
   FRunning = false;
-  // A program whose Qt application we made ends with the loop: free the
-  // forms and Qt now, while all of Qt is still there (not at exit).
-  if (FOwnsQtApplication) DoneApplication();
+  // A program whose toolkit application we made ends with the loop: free
+  // the forms and the toolkit now, while all of it is still there (not at exit).
+  if (FOwnsToolkit) DoneApplication();
 }
 
-void TApplication::ProcessMessages()
-{
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+void TApplication::ProcessMessages() { WidgetSet().ProcessMessages(); }
 
 void TApplication::Terminate()
 {
   FTerminated = true;
-  if (QCoreApplication::instance()) QCoreApplication::exit(0);
+  if (HasWidgetSet()) WidgetSet().QuitLoop();
 }
 
 String TApplication::ExceptionText(const std::exception& E)
@@ -124,14 +113,14 @@ void TApplication::ShowException(const std::exception& E)
     OnShowException(text);
     return;
   }
-  if (!QApplication::instance()) return;
+  if (!HasWidgetSet()) {
+    std::cerr << text << '\n'; // nowhere else to show it
+    return;
+  }
   const String title = FTitle.empty() ? String("Error") : FTitle;
   // Over the main window: the active window may be a popup that closes when
   // the box takes the activation, and must not take the box down with it.
-  QWidget* parent = nullptr;
-  if (FMainForm && FMainForm->Peer() && FMainForm->Peer()->widget()->isVisible())
-    parent = FMainForm->Peer()->widget();
-  QMessageBox::critical(parent, QString::fromStdString(title), QString::fromStdString(text));
+  WidgetSet().ShowErrorBox(title, text, FMainForm);
 }
 
 int TApplication::AddExceptionObserver(TExceptionEvent Observer)
@@ -190,7 +179,7 @@ void TApplication::DestroyForms()
 {
   while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
   FMainForm = nullptr;
-  if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  if (HasWidgetSet()) WidgetSet().FlushDeferred();
 }
 
 TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}

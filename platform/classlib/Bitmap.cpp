@@ -1,13 +1,11 @@
 // TBitmap: a complete bitmap file, checked against its own header before it
 // is decoded, and kept byte for byte for writing back.
 
-#include <QBuffer>
-#include <QByteArray>
-
+#include "classlib/BitmapFile.h"
 #include "classlib/Graphics.h"
 #include "classlib/Streams.h"
 #include "classlib/TypInfo.h"
-#include "classlib/qt/GraphicsQt.h"
+#include "classlib/WidgetSet.h"
 
 namespace {
 
@@ -18,18 +16,10 @@ uint16_t Le16(const uint8_t* P) { return static_cast<uint16_t>(P[0] | (P[1] << 8
 
 String Num(uint64_t V) { return std::to_string(V); }
 
-// What the headers say, once checked against the file.
-struct TBitmapHeader {
-  uint64_t OffBits, InfoSize;
-  int64_t Width, Height;
-  bool TopDown;
-  unsigned Bits;
-  uint32_t Compression;
-  uint64_t Colors, EntrySize;
-};
+} // namespace
 
-// Qt's reader trusts little; we trust less, so that a header that lies about
-// its sizes gets a message saying which size is wrong.
+// Toolkits' readers trust little; we trust less, so that a header that lies
+// about its sizes gets a message saying which size is wrong.
 TBitmapHeader CheckBitmapFile(const std::vector<uint8_t>& F)
 {
   const uint64_t Size = F.size();
@@ -90,89 +80,40 @@ TBitmapHeader CheckBitmapFile(const std::vector<uint8_t>& F)
   return {OffBits, InfoSize, Width, Height, TopDown, Bits, Compression, Colors, EntrySize};
 }
 
-// The usual files, uncompressed with a colour table or 24-bit pixels, are
-// decoded here: for the small pictures buttons carry, going through Qt's
-// reader (a buffer device, a format plug-in, line-by-line reads) costs ten
-// times the decoding. A null image sends the file to Qt's reader. The
-// checked header guarantees every row and colour read here is in the file.
-QImage DecodeUncompressed(const std::vector<uint8_t>& F, const TBitmapHeader& H)
-{
-  if (H.Compression != 0 || (H.InfoSize != 12 && H.InfoSize != 40)) return {};
-  if (H.Bits != 1 && H.Bits != 4 && H.Bits != 8 && H.Bits != 24) return {};
-  const int Width = static_cast<int>(H.Width), Height = static_cast<int>(H.Height);
-  QImage Image(Width, Height, QImage::Format_RGB32);
-  if (Image.isNull()) return {};
-  QRgb Table[256] = {}; // indices past the file's table show black
-  for (uint64_t I = 0; I < H.Colors; ++I) {
-    const uint8_t* Entry = &F[14 + H.InfoSize + I * H.EntrySize];
-    Table[I] = qRgb(Entry[2], Entry[1], Entry[0]);
-  }
-  const uint64_t RowSize = ((uint64_t(Width) * H.Bits + 31) / 32) * 4;
-  for (int Y = 0; Y < Height; ++Y) {
-    const uint8_t* Row = &F[H.OffBits + uint64_t(Y) * RowSize];
-    auto* Out = reinterpret_cast<QRgb*>(Image.scanLine(H.TopDown ? Y : Height - 1 - Y));
-    switch (H.Bits) {
-    case 1:
-      for (int X = 0; X < Width; ++X) Out[X] = Table[(Row[X >> 3] >> (7 - (X & 7))) & 1];
-      break;
-    case 4: {
-      int X = 0;
-      for (; X + 1 < Width; X += 2) {
-        const uint8_t Pair = Row[X >> 1];
-        Out[X] = Table[Pair >> 4];
-        Out[X + 1] = Table[Pair & 0xF];
-      }
-      if (X < Width) Out[X] = Table[Row[X >> 1] >> 4];
-      break;
-    }
-    case 8:
-      for (int X = 0; X < Width; ++X) Out[X] = Table[Row[X]];
-      break;
-    default:
-      for (int X = 0; X < Width; ++X) Out[X] = qRgb(Row[3 * X + 2], Row[3 * X + 1], Row[3 * X]);
-      break;
-    }
-  }
-  return Image;
-}
-
-} // namespace
 
 QUIDLET_PUBLISHED(TBitmap, B)
 {
   B.Binary("Data", &TBitmap::Data, &TBitmap::SetData).Stored([](const TBitmap* Bmp) { return !Bmp->Empty(); });
 }
 
+struct TBitmap::TImpl {
+  std::vector<uint8_t> File;       // the bitmap file as loaded, or empty
+  std::unique_ptr<TWSImage> Image; // nullptr: empty
+};
+
 TBitmap::TBitmap() : FImpl(std::make_unique<TImpl>()) {}
 TBitmap::~TBitmap() = default;
 
-bool TBitmap::Empty() const { return FImpl->Image.isNull(); }
-int TBitmap::Width() const { return FImpl->Image.width(); }
-int TBitmap::Height() const { return FImpl->Image.height(); }
+bool TBitmap::Empty() const { return !FImpl->Image; }
+int TBitmap::Width() const { return FImpl->Image ? FImpl->Image->Width() : 0; }
+int TBitmap::Height() const { return FImpl->Image ? FImpl->Image->Height() : 0; }
+const TWSImage* TBitmap::Image() const { return FImpl->Image.get(); }
 
 void TBitmap::SetSize(int AWidth, int AHeight)
 {
   FImpl->File.clear();
-  if (AWidth <= 0 || AHeight <= 0) {
-    FImpl->Image = QImage();
-  } else {
-    FImpl->Image = QImage(AWidth, AHeight, QImage::Format_RGB32);
-    FImpl->Image.fill(Qt::white);
-  }
+  if (AWidth <= 0 || AHeight <= 0)
+    FImpl->Image.reset();
+  else
+    FImpl->Image = WidgetSet().CreateImage(AWidth, AHeight);
   Changed();
 }
 
 void TBitmap::LoadFromBytes(const std::vector<uint8_t>& FileBytes)
 {
   const TBitmapHeader Header = CheckBitmapFile(FileBytes);
-  QImage Image = DecodeUncompressed(FileBytes, Header);
-  if (Image.isNull()) {
-    Image = QImage::fromData(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(FileBytes.data()), static_cast<qsizetype>(FileBytes.size())),
-        "BMP");
-    if (Image.isNull()) Invalid("Qt's reader could not decode it");
-    Image.detach();
-  }
+  std::unique_ptr<TWSImage> Image = WidgetSet().DecodeBitmap(FileBytes, Header);
+  if (!Image) Invalid("its pixels could not be decoded");
   FImpl->Image = std::move(Image);
   FImpl->File = FileBytes;
   Changed();
@@ -180,12 +121,8 @@ void TBitmap::LoadFromBytes(const std::vector<uint8_t>& FileBytes)
 
 std::vector<uint8_t> TBitmap::SaveToBytes() const
 {
-  if (!FImpl->File.empty() || FImpl->Image.isNull()) return FImpl->File;
-  QByteArray Out;
-  QBuffer Buffer(&Out);
-  Buffer.open(QIODevice::WriteOnly);
-  FImpl->Image.save(&Buffer, "BMP");
-  return std::vector<uint8_t>(Out.begin(), Out.end());
+  if (!FImpl->File.empty() || !FImpl->Image) return FImpl->File;
+  return FImpl->Image->SaveToBytes();
 }
 
 void TBitmap::LoadFromStream(TStream& Stream) { LoadFromBytes(Stream.ReadRest()); }
@@ -226,14 +163,14 @@ void TBitmap::Assign(const TPersistent* Source)
 {
   if (!Source) {
     FImpl->File.clear();
-    FImpl->Image = QImage();
+    FImpl->Image.reset();
     Changed();
     return;
   }
   if (auto* B = dynamic_cast<const TBitmap*>(Source)) {
     if (B == this) return;
     FImpl->File = B->FImpl->File;
-    FImpl->Image = B->FImpl->Image;
+    FImpl->Image = B->FImpl->Image ? B->FImpl->Image->Copy() : nullptr;
     Changed();
     return;
   }

@@ -1,6 +1,6 @@
 #include "classlib/Buttons.h"
 
-#include "classlib/qt/SpeedButtonPeer.h"
+#include "classlib/WidgetSet.h"
 
 QUIDLET_PUBLISHED(TSpeedButton, B)
 {
@@ -38,8 +38,6 @@ TSpeedButton::~TSpeedButton()
   DestroyPeer();
 }
 
-SpeedButtonPeer* TSpeedButton::ButtonPeer() const { return static_cast<SpeedButtonPeer*>(Peer()); }
-
 void TSpeedButton::SetFlat(bool Value)
 {
   if (FFlat == Value) return;
@@ -51,7 +49,7 @@ void TSpeedButton::SetGlyph(const TBitmap* Value) { FGlyph->Assign(Value); }
 
 void TSpeedButton::GlyphChanged()
 {
-  if (auto* P = ButtonPeer()) P->glyphChanged();
+  if (TWSSpeedButton* P = ButtonPeer()) P->GlyphChanged();
   Invalidate();
 }
 
@@ -137,9 +135,9 @@ void TSpeedButton::CMEnabledChanged(TMessage& Message)
   Invalidate();
 }
 
-ControlPeer* TSpeedButton::CreatePeer(const TCreateParams&)
+TWSControl* TSpeedButton::CreatePeer(const TCreateParams& Params)
 {
   // Created only once the parent has its window (see UpdatePeer).
-  QWidget* ParentWidget = Parent() && Parent()->Peer() ? Parent()->Peer()->widget() : nullptr;
-  return new SpeedButtonPeer(this, ParentWidget);
+  FButtonPeer = WidgetSet().CreateSpeedButton(this, Params);
+  return FButtonPeer;
 }

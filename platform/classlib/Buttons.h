@@ -10,7 +10,7 @@
 enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
 QUIDLET_ENUM_NAMES(TButtonState, "bsUp", "bsDisabled", "bsDown", "bsExclusive")
 
-class SpeedButtonPeer;
+class TWSSpeedButton;
 
 class TSpeedButton : public TGraphicControl {
   QUIDLET_OBJECT(TSpeedButton, TGraphicControl)
@@ -49,15 +49,14 @@ protected:
   void CMMouseLeave(TMessage& Message) override;
   void CMEnabledChanged(TMessage& Message) override;
 
-  ControlPeer* CreatePeer(const TCreateParams& Params) override;
+  TWSControl* CreatePeer(const TCreateParams& Params) override;
 
 private:
-  friend class SpeedButtonPeer;
-
-  SpeedButtonPeer* ButtonPeer() const;
+  TWSSpeedButton* ButtonPeer() const { return Peer() ? FButtonPeer : nullptr; }
   void GlyphChanged();
   void SetState(TButtonState Value);
 
+  TWSSpeedButton* FButtonPeer = nullptr;
   std::unique_ptr<TBitmap> FGlyph;
   bool FFlat = false;
   int FMargin = -1;

@@ -7,6 +7,8 @@
 
 #include "classlib/Graphics.h"
 
+class TWSCanvas;
+
 class TCanvas : public TPersistent {
   QUIDLET_OBJECT(TCanvas, TPersistent)
 
@@ -35,13 +37,30 @@ public:
   int TextHeight(const String& Text) const;
 
   // True while bound to a paint in progress.
-  bool HandleAllocated() const { return FPainter != nullptr; }
+  bool HandleAllocated() const { return FSurface != nullptr; }
+
+  // The surface of the paint in progress, or nullptr; Bind returns the one
+  // it replaces (a nested paint restores the outer one).
+  TWSCanvas* Surface() const { return FSurface; }
+  TWSCanvas* Bind(TWSCanvas* Surface);
 
 private:
-  friend class TCanvasPaintScope; // qt/CanvasQt.h binds and reads the painter
-
   std::unique_ptr<TPen> FPen;
   std::unique_ptr<TBrush> FBrush;
   std::unique_ptr<TFont> FFont;
-  void* FPainter = nullptr; // the QPainter of the paint in progress; opaque so no Qt type shows here
+  TWSCanvas* FSurface = nullptr;
+};
+
+// Binds a canvas to a surface for the length of a scope, also when the
+// painting throws.
+class TCanvasBinding {
+public:
+  TCanvasBinding(TCanvas& Canvas, TWSCanvas& Surface) : FCanvas(Canvas), FPrevious(Canvas.Bind(&Surface)) {}
+  ~TCanvasBinding() { FCanvas.Bind(FPrevious); }
+  TCanvasBinding(const TCanvasBinding&) = delete;
+  TCanvasBinding& operator=(const TCanvasBinding&) = delete;
+
+private:
+  TCanvas& FCanvas;
+  TWSCanvas* FPrevious;
 };

@@ -5,11 +5,9 @@
 
 #include <algorithm>
 
-#include <QWidget>
-
 #include "classlib/Forms.h"
 #include "classlib/Menus.h"
-#include "classlib/qt/ControlPeer.h"
+#include "classlib/WidgetSet.h"
 
 bool NewStyleControls = true;
 
@@ -103,7 +101,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
-  if (FPeer) FPeer->applyBounds();
+  if (FPeer) FPeer->ApplyBounds();
   if (!sized) return;
   TWinControl* win = AsWinControl();
   if (win && win->HandleAllocated())
@@ -165,7 +163,7 @@ void TControl::SetVisible(bool Value)
   if (FVisible == Value) return;
   FVisible = Value;
   if (FPeer)
-    FPeer->applyVisible();
+    FPeer->ApplyVisible();
   else if (Value)
     UpdatePeer();
   Perform(CM_VISIBLECHANGED, Value ? 1 : 0);
@@ -185,7 +183,7 @@ void TControl::SetEnabled(bool Value)
 {
   if (FEnabled == Value) return;
   FEnabled = Value;
-  if (FPeer) FPeer->applyEnabled();
+  if (FPeer) FPeer->ApplyEnabled();
   Perform(CM_ENABLEDCHANGED);
 }
 
@@ -272,7 +270,7 @@ void TControl::SetCursor(TCursor Value)
 void TControl::SetHint(const String& Value)
 {
   FHint = Value;
-  if (FPeer) FPeer->applyHint();
+  if (FPeer) FPeer->ApplyHint();
   AccessibleTextChanged();
 }
 
@@ -280,19 +278,19 @@ void TControl::SetAccessibleDescription(const String& Value)
 {
   if (Value == FAccessibleDescription) return;
   FAccessibleDescription = Value;
-  if (FPeer) FPeer->applyAccessibleDescription();
+  if (FPeer) FPeer->ApplyAccessibleDescription();
 }
 
 void TControl::SetAccessibleExpansion(TAccessibleExpansion Value)
 {
   if (Value == FAccessibleExpansion) return;
   FAccessibleExpansion = Value;
-  if (FPeer) FPeer->applyAccessibleState();
+  if (FPeer) FPeer->ApplyAccessibleState();
 }
 
 void TControl::AccessibleTextChanged()
 {
-  if (FPeer) FPeer->applyAccessibleName();
+  if (FPeer) FPeer->ApplyAccessibleName();
 }
 
 void TWinControl::SetAccessibleLabel(TControl* Value)
@@ -311,21 +309,21 @@ String TWinControl::AccessibleText() const
 void TControl::SetAccessibleName(const String& Value)
 {
   FAccessibleName = Value;
-  if (FPeer) FPeer->applyAccessibleName();
+  if (FPeer) FPeer->ApplyAccessibleName();
 }
 
 void TControl::SetShowHint(bool Value)
 {
   FParentShowHint = false;
   FShowHint = Value;
-  if (FPeer) FPeer->applyHint();
+  if (FPeer) FPeer->ApplyHint();
 }
 
 void TControl::SetParentShowHint(bool Value)
 {
   FParentShowHint = Value;
   if (Value && FParent) FShowHint = FParent->ShowHint();
-  if (FPeer) FPeer->applyHint();
+  if (FPeer) FPeer->ApplyHint();
 }
 
 void TControl::SetPopupMenu(TPopupMenu* Value)
@@ -357,7 +355,7 @@ String TControl::GetText() const { return FText; }
 void TControl::SetTextValue(const String& Value)
 {
   FText = Value;
-  if (FPeer) FPeer->applyText();
+  if (FPeer) FPeer->ApplyText();
 }
 
 void TControl::SetText(const String& Value)
@@ -381,17 +379,17 @@ void TControl::SetName(const String& NewName)
 
 void TControl::Invalidate()
 {
-  if (FPeer) FPeer->widget()->update();
+  if (FPeer) FPeer->Invalidate();
 }
 
 void TControl::Repaint()
 {
-  if (FPeer) FPeer->widget()->repaint();
+  if (FPeer) FPeer->Repaint();
 }
 
 void TControl::Update()
 {
-  if (FPeer) FPeer->widget()->repaint();
+  if (FPeer) FPeer->Repaint();
 }
 
 void TControl::BringToFront()
@@ -401,7 +399,7 @@ void TControl::BringToFront()
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     list.push_back(this);
   }
-  if (FPeer) FPeer->widget()->raise();
+  if (FPeer) FPeer->BringToFront();
 }
 
 void TControl::Click()
@@ -469,7 +467,11 @@ void TControl::Dispatch(TMessage& Message)
   }
 }
 
-void TControl::DefaultHandler(TMessage&) {}
+// The end of every chain: what the toolkit does with the message.
+void TControl::DefaultHandler(TMessage& Message)
+{
+  if (FPeer) FPeer->DefaultHandler(Message);
+}
 
 static TShiftState ShiftOfKeys(uintptr_t Keys)
 {
@@ -566,7 +568,7 @@ void TControl::CMVisibleChanged(TMessage& Message) { DefaultHandler(Message); }
 
 void TControl::CMColorChanged(TMessage& Message)
 {
-  if (FPeer) FPeer->applyColor();
+  if (FPeer) FPeer->ApplyColor();
   Invalidate();
   if (TWinControl* win = AsWinControl(); win && !win->FControls.empty())
     for (TControl* child : std::vector<TControl*>(win->FControls)) child->ParentColorChanged();
@@ -575,7 +577,7 @@ void TControl::CMColorChanged(TMessage& Message)
 
 void TControl::CMFontChanged(TMessage& Message)
 {
-  if (FPeer) FPeer->applyFont();
+  if (FPeer) FPeer->ApplyFont();
   Invalidate();
   if (TWinControl* win = AsWinControl(); win && !win->FControls.empty())
     for (TControl* child : std::vector<TControl*>(win->FControls)) child->ParentFontChanged();
@@ -590,7 +592,7 @@ void TControl::CMTextChanged(TMessage& Message)
 
 void TControl::CMCursorChanged(TMessage& Message)
 {
-  if (FPeer) FPeer->applyCursor();
+  if (FPeer) FPeer->ApplyCursor();
   DefaultHandler(Message);
 }
 
@@ -619,7 +621,7 @@ void TControl::WMContextMenu(TMessage& Message)
 
 // Peer
 
-ControlPeer* TControl::CreatePeer(const TCreateParams&) { return nullptr; }
+TWSControl* TControl::CreatePeer(const TCreateParams&) { return nullptr; }
 
 void TControl::UpdatePeer()
 {
@@ -637,43 +639,44 @@ void TControl::UpdatePeer()
 
 void TControl::DestroyPeer()
 {
-  ControlPeer* peer = FPeer;
+  TWSControl* peer = FPeer;
   FPeer = nullptr;
   if (!peer) return;
-  // A window taken down goes top-down, as Qt takes one down: its children's
-  // widgets are only let go here and go with its own, after it has left the
-  // screen, instead of each repainting its place on a window still shown.
-  // A widget inside one of its own handlers still goes on its own, later.
-  ControlPeer* parentPeer = FParent ? FParent->FPeer : nullptr;
-  if (parentPeer && FParent->FControlState.Contains(csDestroyingHandle) && !peer->isDispatching() &&
-      parentPeer->widget()->isAncestorOf(peer->widget())) {
-    peer->detach();
+  // A window taken down goes top-down, as toolkits take one down: its
+  // children's widgets are only let go here and go with its own, after it
+  // has left the screen, instead of each repainting its place on a window
+  // still shown. A widget inside one of its own handlers still goes on its
+  // own, later.
+  TWSControl* parentPeer = FParent ? FParent->FPeer : nullptr;
+  if (parentPeer && FParent->FControlState.Contains(csDestroyingHandle) && !peer->IsDispatching() &&
+      peer->IsInside(parentPeer)) {
+    peer->Detach();
     return;
   }
-  ControlPeer::destroy(peer);
+  peer->Destroy();
 }
 
 void TControl::ReplayFields()
 {
   if (!FPeer) return;
-  FPeer->applyBounds();
-  FPeer->applyFont();
-  FPeer->applyColor();
-  FPeer->applyCursor();
-  FPeer->applyHint();
-  FPeer->applyAccessibleName();
-  FPeer->applyAccessibleDescription();
-  FPeer->applyEnabled();
-  FPeer->applyText();
-  FPeer->applyVisible();
+  FPeer->ApplyBounds();
+  FPeer->ApplyFont();
+  FPeer->ApplyColor();
+  FPeer->ApplyCursor();
+  FPeer->ApplyHint();
+  FPeer->ApplyAccessibleName();
+  FPeer->ApplyAccessibleDescription();
+  FPeer->ApplyEnabled();
+  FPeer->ApplyText();
+  FPeer->ApplyVisible();
 }
 
 void TControl::ApplyFontToPeer()
 {
-  if (FPeer) FPeer->applyFont();
+  if (FPeer) FPeer->ApplyFont();
 }
 
 void TControl::ApplyColorToPeer()
 {
-  if (FPeer) FPeer->applyColor();
+  if (FPeer) FPeer->ApplyColor();
 }

@@ -3,7 +3,8 @@
 // TWinControl (a window: handle, focus, keys, children) and TGraphicControl
 // (a windowless control its parent's surface shows, painted through Paint).
 //
-// Each control is backed by one Qt widget, its peer, created lazily: when
+// Each control is backed by one toolkit widget, its peer (see WidgetSet.h),
+// created lazily: when
 // the handle is needed (Handle(), or the control is shown with a parent that
 // has a window). Setters store their field and forward it to the peer if one
 // exists; creating the peer replays the fields.
@@ -25,7 +26,9 @@
 class TWinControl;
 class TCanvas;
 class TPopupMenu;
-class ControlPeer; // the Qt side, private to the class library
+class TWSCanvas;
+class TWSControl;
+class TWSWinControl;
 
 using TCursor = int;
 constexpr TCursor crDefault = 0;
@@ -261,14 +264,14 @@ public:
   TEndDragEvent OnEndDrag;
   TStartDragEvent OnStartDrag;
 
-  // The Qt side; nullptr while the control has no peer. Class-library use only.
-  ControlPeer* Peer() const { return FPeer; }
+  // The widget set's side; nullptr while the control has no peer.
+  TWSControl* Peer() const { return FPeer; }
   bool HasPeer() const { return FPeer != nullptr; }
+  // The text field as last stored (what a new peer shows).
+  const String& StoredText() const { return FText; }
 
 protected:
   virtual String GetText() const;
-  // The text field as last stored (what a new peer shows).
-  const String& StoredText() const { return FText; }
   void SetStoredText(const String& Value) { FText = Value; }
   // Stores the text and forwards it to the peer.
   virtual void SetTextValue(const String& Value);
@@ -305,14 +308,14 @@ protected:
   // The peer: built from the creation parameters (TWinControl through
   // CreateParams/CreateWnd, TGraphicControl directly). A class with a peer
   // of its own overrides CreatePeer; the peer receives Params' geometry.
-  virtual ControlPeer* CreatePeer(const TCreateParams& Params);
+  virtual TWSControl* CreatePeer(const TCreateParams& Params);
   // Creates the peer when the control shows on a parent that has a window.
   virtual void UpdatePeer();
   // Destroys the peer (children first); the fields keep the state.
   virtual void DestroyPeer();
   // Sends the stored fields to a new peer.
   virtual void ReplayFields();
-  void SetPeer(ControlPeer* Peer) { FPeer = Peer; }
+  void SetPeer(TWSControl* Peer) { FPeer = Peer; }
 
   // Parent changes reach the children (colour, font, 3D look).
   virtual void ParentColorChanged();
@@ -325,7 +328,6 @@ protected:
 private:
   friend class TWinControl;
   friend class TForm;
-  friend class ControlPeer;
 
   void ApplyFontToPeer();
   void ApplyColorToPeer();
@@ -355,7 +357,7 @@ private:
   TControlState FControlState;
   String FText;
   bool FUpdatingFont = false;
-  ControlPeer* FPeer = nullptr;
+  TWSControl* FPeer = nullptr;
 };
 
 class TWinControl : public TControl {
@@ -381,7 +383,7 @@ public:
   // A new window with the current CreateParams (state is kept).
   void RecreateWnd();
   // A window, not a control of this library, that a control without a
-  // parent is placed in (a host program's widget; see qt/HostWindow.h). The
+  // parent is placed in (a host program's widget). The
   // control gets its window when it is shown, as it would with a parent.
   HWND ParentWindow() const { return FParentWindow; }
   void SetParentWindow(HWND Value);
@@ -415,6 +417,13 @@ public:
   TKeyEvent OnKeyUp;
   TKeyPressEvent OnKeyPress;
 
+  // The peer as a window; nullptr while there is none.
+  TWSWinControl* WSWinControl() const { return Peer() ? FWinPeer : nullptr; }
+  // Width of the border between the window's outer edge and its client area.
+  virtual int BorderWidth() const { return 0; }
+  // Whether the control uses the arrow keys itself (an edit moves its caret).
+  virtual bool WantsArrows() const { return false; }
+
 protected:
   virtual void CreateParams(TCreateParams& Params);
   virtual void CreateWnd();
@@ -425,10 +434,7 @@ protected:
   void DestroyHandle();
   void UpdatePeer() override;
   void DestroyPeer() override;
-  ControlPeer* CreatePeer(const TCreateParams& Params) override;
-
-  // Width of the border between the window's outer edge and its client area.
-  virtual int BorderWidth() const { return 0; }
+  TWSControl* CreatePeer(const TCreateParams& Params) override;
 
   // Key hooks: KeyDown and KeyPress raise OnKeyDown / OnKeyPress. Setting Key
   // to 0 (#0) stops the key before the control's own handling.
@@ -453,8 +459,6 @@ protected:
   // Asked before Tab, Backtab, the arrows, Enter and Esc are used for
   // navigation; a non-zero Result keeps the key for this control's key events.
   virtual void CMWantSpecialKey(TMessage& Message);
-  // Whether the control uses the arrow keys itself (an edit moves its caret).
-  virtual bool WantsArrows() const { return false; }
 
   void Dispatch(TMessage& Message) override;
   void ReplayFields() override;
@@ -463,9 +467,9 @@ protected:
 private:
   TControl* FAccessibleLabel = nullptr;
   friend class TControl;
-  friend class ControlPeer;
   void UpdateChildPeers();
 
+  TWSWinControl* FWinPeer = nullptr;
   HWND FHandle = nullptr;
   HWND FParentWindow = nullptr;
   std::vector<TControl*> FControls; // in z-order
@@ -483,15 +487,16 @@ public:
 
   // The canvas Paint draws on; it draws on the control only during Paint.
   TCanvas* Canvas();
+  // The peer's paint: Paint with Canvas() bound to Surface, in the control's font.
+  void PaintOn(TWSCanvas& Surface);
 
 protected:
   // Called whenever the control needs painting, with Canvas() bound to its surface.
   virtual void Paint();
   // The default peer: a widget that takes no focus and paints through Paint.
-  ControlPeer* CreatePeer(const TCreateParams& Params) override;
+  TWSControl* CreatePeer(const TCreateParams& Params) override;
 
 private:
-  friend class GraphicControlPeer;
   TCanvas* FCanvas = nullptr;
 };
 
@@ -506,3 +511,5 @@ intptr_t SendWindowMessage(HWND Handle, uint32_t Msg, uintptr_t WParam, intptr_t
 HWND FocusedWindow();
 // The form (or top-level window control) that contains Control.
 TWinControl* GetParentWindow(TControl* Control);
+// The top control of Control's parent chain sits in a host program's window.
+bool IsHosted(TControl* Control);

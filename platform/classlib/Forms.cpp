@@ -6,14 +6,9 @@
 
 #include <algorithm>
 
-#include <QApplication>
-#include <QGuiApplication>
-#include <QWidget>
-
 #include "classlib/Canvas.h"
 #include "classlib/Platform.h"
-#include "classlib/qt/ApplicationPeer.h"
-#include "classlib/qt/FormPeer.h"
+#include "classlib/WidgetSet.h"
 
 namespace {
 // Forms in the order they were last active, most recent first.
@@ -101,7 +96,7 @@ void TForm::SetBorderStyle(TFormBorderStyle Value)
 {
   if (FBorderStyle == Value) return;
   FBorderStyle = Value;
-  if (auto* peer = static_cast<FormPeer*>(Peer())) peer->applyBorder();
+  if (TWSForm* peer = WSForm()) peer->ApplyBorder();
 }
 
 void TForm::CreateParams(TCreateParams& Params)
@@ -123,10 +118,14 @@ void TForm::SetPopupAnchor(TWinControl* Value)
   if (FPopupAnchor) FPopupAnchor->RemoveFreeNotification(this);
   FPopupAnchor = Value;
   if (FPopupAnchor) FPopupAnchor->FreeNotification(this);
-  if (auto* peer = static_cast<FormPeer*>(Peer())) peer->applyBorder();
+  if (TWSForm* Peer = WSForm()) Peer->ApplyBorder();
 }
 
-ControlPeer* TForm::CreatePeer(const TCreateParams& Params) { return new FormPeer(this, Params); }
+TWSControl* TForm::CreatePeer(const TCreateParams& Params)
+{
+  FFormPeer = WidgetSet().CreateForm(this, Params);
+  return FFormPeer;
+}
 
 void TForm::ReplayFields()
 {
@@ -164,13 +163,15 @@ void TForm::SetVisible(bool Value)
   if (Value) {
     const bool wasVisible = FVisible;
     FVisible = true;
-    HandleNeeded();
+    try {
+      HandleNeeded();
+    } catch (...) {
+      FVisible = wasVisible; // not shown after all
+      throw;
+    }
     PlaceOnScreen();
-    QWidget* w = Peer()->widget();
-    w->show();
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise(); // unsupported there
     // The window system activates a window it shows (when events are next handled).
-    w->activateWindow();
+    WSForm()->ShowWindow();
     if (!wasVisible) {
       Perform(CM_VISIBLECHANGED, 1);
       DoShow();
@@ -179,17 +180,16 @@ void TForm::SetVisible(bool Value)
   }
   if (!FVisible) return;
   FVisible = false;
-  if (!Peer()) return;
-  QWidget* w = Peer()->widget();
-  const bool wasActive = QApplication::activeWindow() == w;
-  w->hide();
+  TWSForm* peer = WSForm();
+  if (!peer) return;
+  const bool wasActive = peer->HideWindow();
   Perform(CM_VISIBLECHANGED, 0);
   DoHide();
   if (wasActive) {
     // Hand the activation back, as window systems do (bare platforms do not).
     for (TForm* form : ActivationOrder())
-      if (form != this && form->Visible() && form->Peer()) {
-        ApplicationPeer::activate(form->Peer()->widget());
+      if (form != this && form->Visible() && form->WSForm()) {
+        form->WSForm()->Activate();
         break;
       }
   }
@@ -208,7 +208,11 @@ void TForm::DoHide()
   if (OnHide) OnHide(this);
 }
 
-bool TForm::Active() const { return Peer() && Peer()->widget()->isActiveWindow(); }
+bool TForm::Active() const
+{
+  TWSForm* peer = WSForm();
+  return peer && peer->Active();
+}
 
 // Closing and releasing
 
@@ -302,8 +306,8 @@ void TForm::FocusFirstControl()
   if (!target) target = FindNextControl(nullptr, true, true, false);
   if (target)
     target->SetFocus();
-  else if (Peer())
-    Peer()->widget()->setFocus(Qt::ActiveWindowFocusReason);
+  else if (TWSForm* peer = WSForm())
+    peer->FocusWindow();
 }
 
 void TForm::SetFocusedControl(TWinControl* Control)
@@ -349,6 +353,12 @@ TCanvas* TForm::Canvas()
 void TForm::SyncCanvasBrush()
 {
   if (FCanvas) FCanvas->Brush()->SetColor(Color());
+}
+
+void TForm::PaintOn(TWSCanvas& Surface)
+{
+  TCanvasBinding binding(*Canvas(), Surface);
+  Paint();
 }
 
 void TForm::Paint()

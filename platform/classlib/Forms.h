@@ -8,6 +8,8 @@
 
 #include "classlib/Controls.h"
 
+class TWSForm;
+
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter,
                  poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
 QUIDLET_ENUM_NAMES(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
@@ -64,6 +66,13 @@ public:
   // The canvas Paint draws on: bound to the window while Paint runs. Its
   // brush colour follows the form's Color.
   TCanvas* Canvas();
+  // The peer's paint: Paint with Canvas() bound to Surface.
+  void PaintOn(TWSCanvas& Surface);
+  // The window became active: the control that had the focus (or the first
+  // in tab order) takes it again.
+  void FocusFirstControl();
+  // The peer as a form's window; nullptr while there is none.
+  TWSForm* WSForm() const { return Peer() ? FFormPeer : nullptr; }
 
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // Its controls, then (when it is the root being written) the components
@@ -99,16 +108,14 @@ protected:
 
   void Dispatch(TMessage& Message) override;
   void CreateParams(TCreateParams& Params) override;
-  ControlPeer* CreatePeer(const TCreateParams& Params) override;
+  TWSControl* CreatePeer(const TCreateParams& Params) override;
   void ReplayFields() override;
 
 private:
-  friend class FormPeer;
   friend class TWinControl;
   friend class TApplication;
   // Focus moved to Control inside this form: CM_EXIT / CM_ENTER.
   void SetFocusedControl(TWinControl* Control);
-  void FocusFirstControl();
   void PlaceOnScreen();
   void SyncCanvasBrush();
 
@@ -120,6 +127,7 @@ private:
   TWinControl* FFocusedControl = nullptr;
   TWinControl* FPopupAnchor = nullptr;
   TCanvas* FCanvas = nullptr;
+  TWSForm* FFormPeer = nullptr;
   bool FReleasing = false;
   bool FPlaced = false;
 };
@@ -133,7 +141,7 @@ public:
   explicit TApplication(TComponent* AOwner);
   ~TApplication() override;
 
-  // Starts the windowing system (uses the Qt application object if one exists).
+  // Starts the widget set's toolkit (uses its application object if one exists).
   void Initialize();
   void Initialize(int argc, char** argv);
   bool Initialized() const { return FInitialized; }
@@ -197,7 +205,7 @@ private:
   String FTitle;
   int FArgc = 1;
   std::vector<char*> FArgv;
-  bool FOwnsQtApplication = false;
+  bool FOwnsToolkit = false;
   std::vector<std::pair<int, TExceptionEvent>> FExceptionObservers;
   int FNextObserverId = 0;
 };

@@ -3,7 +3,7 @@
 
 #include "classlib/Canvas.h"
 #include "classlib/Controls.h"
-#include "classlib/qt/WinControlPeer.h"
+#include "classlib/WidgetSet.h"
 
 QUIDLET_PUBLISHED(TGraphicControl, B) {}
 
@@ -25,7 +25,15 @@ TCanvas* TGraphicControl::Canvas()
 
 void TGraphicControl::Paint() {}
 
-ControlPeer* TGraphicControl::CreatePeer(const TCreateParams& Params)
+void TGraphicControl::PaintOn(TWSCanvas& Surface)
 {
-  return new GraphicControlPeer(this, ParentWidgetOf(Params));
+  TCanvas* canvas = Canvas();
+  canvas->SetFont(Font());
+  TCanvasBinding binding(*canvas, Surface);
+  Paint();
+}
+
+TWSControl* TGraphicControl::CreatePeer(const TCreateParams& Params)
+{
+  return WidgetSet().CreateGraphicControl(this, Params);
 }

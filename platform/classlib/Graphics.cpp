@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "classlib/TypInfo.h"
-#include "classlib/qt/GraphicsQt.h"
+#include "classlib/WidgetSet.h"
 
 const TIdentMap& ColorIdentMap()
 {
@@ -107,10 +107,7 @@ TColor StringToColor(const String& S)
 
 TColor ColorToRGB(TColor Color)
 {
-  if (Color < 0) {
-    QColor Q = ToQColor(Color);
-    return Q.red() | (Q.green() << 8) | (Q.blue() << 16);
-  }
+  if (Color < 0) return WidgetSet().SystemColorToRGB(Color);
   return Color & 0xFFFFFF;
 }
 

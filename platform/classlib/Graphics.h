@@ -1,6 +1,6 @@
 #pragma once
 // Colours, fonts, pens, brushes and bitmaps: plain settings objects that the
-// controls copy into their Qt peers (through the private bridge qt/GraphicsQt.h).
+// controls copy into their peers.
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +9,7 @@
 #include "classlib/Classes.h"
 
 class TStream;
+class TWSImage;
 
 // $00BBGGRR, or a system colour with the top byte $80.
 using TColor = int32_t;
@@ -196,9 +197,10 @@ public:
   // Copies a picture; nil empties this one.
   void Assign(const TPersistent* Source) override;
 
-  struct TImpl;
-  const TImpl& Impl() const { return *FImpl; }
+  // The decoded picture (the widget set's), or nullptr when empty.
+  const TWSImage* Image() const;
 
 private:
+  struct TImpl;
   std::unique_ptr<TImpl> FImpl;
 };

@@ -3,7 +3,6 @@
 #include "classlib/Canvas.h"
 #include "classlib/Platform.h"
 #include "classlib/StdCtrls.h"
-#include "classlib/qt/WinControlPeer.h"
 
 QUIDLET_PUBLISHED(TLabel, B)
 {

@@ -1,11 +1,12 @@
 // Menu items and popup menus: the item tree, its streaming, and showing the
-// menu through its Qt peer.
+// menu through its peer.
 
 #include "classlib/Menus.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "classlib/qt/MenuPeer.h"
+#include "classlib/WidgetSet.h"
 
 TShortCut ShortCut(Word Key, TShiftState Shift)
 {
@@ -186,7 +187,7 @@ TPopupMenu::~TPopupMenu()
 {
   // The shown menu goes first: its actions point at the items.
   Destroying();
-  MenuPeer::destroy(FPeer.release());
+  if (TWSPopupMenu* peer = std::exchange(FPeer, nullptr)) peer->Destroy();
 }
 
 void TPopupMenu::SetPopupComponent(TComponent* Value)
@@ -211,6 +212,6 @@ void TPopupMenu::DoPopup(TObject* Sender)
 void TPopupMenu::Popup(int X, int Y)
 {
   DoPopup(this);
-  if (!FPeer) FPeer = std::make_unique<MenuPeer>(this);
-  FPeer->popup(X, Y);
+  if (!FPeer) FPeer = WidgetSet().CreatePopupMenu(this);
+  FPeer->Popup(X, Y);
 }

@@ -15,7 +15,7 @@
 #include "classlib/TypInfo.h"
 
 class TMenu;
-class MenuPeer; // the Qt side, private to the class library
+class TWSPopupMenu;
 
 QUIDLET_DECLARE_EXCEPTION(EMenuError, Exception);
 
@@ -128,8 +128,8 @@ public:
 
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
-  // The Qt side; nullptr until the menu is first shown. Class-library use only.
-  MenuPeer* Peer() const { return FPeer.get(); }
+  // The widget set's side; nullptr until the menu is first shown.
+  TWSPopupMenu* Peer() const { return FPeer; }
 
 protected:
   virtual void DoPopup(TObject* Sender);
@@ -137,5 +137,5 @@ protected:
 private:
   bool FAutoPopup = true;
   TComponent* FPopupComponent = nullptr;
-  std::unique_ptr<MenuPeer> FPeer;
+  TWSPopupMenu* FPeer = nullptr; // ended with Destroy()
 };

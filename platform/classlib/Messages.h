@@ -1,7 +1,7 @@
 #pragma once
 // Window messages, virtual-key codes and window style bits of the class
-// library's message model. Qt events become these records at one boundary
-// (the peers in qt/) and reach a control's WndProc.
+// library's message model. Toolkit events become these records at one boundary
+// (the widget set's peers) and reach a control's WndProc.
 
 #include <cstdint>
 
@@ -185,3 +185,18 @@ constexpr uint32_t ES_AUTOVSCROLL = 0x0040;
 constexpr uint32_t ES_AUTOHSCROLL = 0x0080;
 constexpr uint32_t ES_NOHIDESEL = 0x0100;
 constexpr uint32_t ES_READONLY = 0x0800;
+
+// Mouse messages: WParam holds the key state, LParam the client position.
+constexpr uintptr_t MK_LBUTTON = 0x0001;
+constexpr uintptr_t MK_RBUTTON = 0x0002;
+constexpr uintptr_t MK_SHIFT = 0x0004;
+constexpr uintptr_t MK_CONTROL = 0x0008;
+constexpr uintptr_t MK_MBUTTON = 0x0010;
+
+inline intptr_t MakeLParam(int lo, int hi)
+{
+  return static_cast<intptr_t>((static_cast<uint32_t>(static_cast<uint16_t>(lo))) |
+                               (static_cast<uint32_t>(static_cast<uint16_t>(hi)) << 16));
+}
+inline int LParamX(intptr_t l) { return static_cast<int16_t>(static_cast<uint32_t>(l) & 0xFFFF); }
+inline int LParamY(intptr_t l) { return static_cast<int16_t>((static_cast<uint32_t>(l) >> 16) & 0xFFFF); }

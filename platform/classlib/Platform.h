@@ -1,6 +1,6 @@
 #pragma once
 // Facts about the screen, the mouse and fonts that the Windows calls of
-// platform/winapi need, answered by the windowing system; and the overrides
+// platform/winapi need, answered by the widget set; and the overrides
 // through which tests fix them.
 
 #include <functional>

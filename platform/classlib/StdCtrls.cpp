@@ -1,30 +1,40 @@
-// TCustomEdit: an edit window over a QLineEdit. The control's messages come
-// first; DefaultHandler is "the system's edit window" and does the editing.
+// TCustomEdit: an edit window over the toolkit's line edit. The control's
+// messages come first; DefaultHandler is "the system's edit window" and does
+// the editing through the peer, whose own DefaultHandler does the rest
+// (caret keys, mouse selection, the standard context menu).
 
 #include "classlib/StdCtrls.h"
 
-#include <QClipboard>
-#include <QContextMenuEvent>
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <climits>
 
 #include "classlib/Platform.h"
-#include "classlib/qt/ControlPeer.h"
-#include "classlib/qt/EditPeer.h"
+#include "classlib/WidgetSet.h"
 
 namespace {
-EditPeer* EditOf(const TControl* control) { return static_cast<EditPeer*>(control->Peer()); }
-
-// Keys that type a character reach the edit only through WM_CHAR; a key event
-// that carries text but types none (Alt+letter, a menu accelerator) must not
-// reach the line edit, which would insert its text regardless.
-bool CarriesText(const QKeyEvent* e)
+// A UTF-16 code unit or pair as the library's UTF-8 text.
+String Utf8Of(char32_t C)
 {
-  const QString text = e->text();
-  return !text.isEmpty() && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F;
+  String Out;
+  if (C < 0x80) {
+    Out += static_cast<char>(C);
+  } else if (C < 0x800) {
+    Out += static_cast<char>(0xC0 | (C >> 6));
+    Out += static_cast<char>(0x80 | (C & 0x3F));
+  } else if (C < 0x10000) {
+    Out += static_cast<char>(0xE0 | (C >> 12));
+    Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+    Out += static_cast<char>(0x80 | (C & 0x3F));
+  } else {
+    Out += static_cast<char>(0xF0 | (C >> 18));
+    Out += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
+    Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+    Out += static_cast<char>(0x80 | (C & 0x3F));
+  }
+  return Out;
 }
+
+bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
+bool IsLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
 } // namespace
 
 QUIDLET_PUBLISHED(TCustomEdit, B)
@@ -78,10 +88,11 @@ void TCustomEdit::CreateParams(TCreateParams& Params)
   if (FReadOnly) Params.Style |= ES_READONLY;
 }
 
-ControlPeer* TCustomEdit::CreatePeer(const TCreateParams& Params)
+TWSControl* TCustomEdit::CreatePeer(const TCreateParams& Params)
 {
   FStyle = Params.Style;
-  return new EditPeer(this, Params);
+  FEditPeer = WidgetSet().CreateEdit(this, Params);
+  return FEditPeer;
 }
 
 void TCustomEdit::CreateWnd()
@@ -93,14 +104,14 @@ void TCustomEdit::CreateWnd()
 void TCustomEdit::ReplayFields()
 {
   TWinControl::ReplayFields();
-  EditPeer* p = EditOf(this);
+  TWSCustomEdit* p = WSEdit();
   if (!p) return;
-  p->setReadOnly(FReadOnly);
-  p->setModified(FModified);
+  p->SetReadOnly(FReadOnly);
+  p->SetModified(FModified);
   if (FSelLength > 0)
-    p->setSelection(FSelStart, FSelLength);
+    p->SetSelection(FSelStart, FSelLength);
   else
-    p->setCursorPosition(FSelStart);
+    p->SetCursorPosition(FSelStart);
 }
 
 int TCustomEdit::BorderWidth() const
@@ -119,31 +130,32 @@ void TCustomEdit::AdjustHeight()
 
 String TCustomEdit::GetText() const
 {
-  if (EditPeer* p = EditOf(this)) return p->text().toStdString();
+  if (TWSCustomEdit* p = WSEdit()) return p->Text();
   return StoredText();
 }
 
 void TCustomEdit::SetTextValue(const String& Value)
 {
-  EditPeer* p = EditOf(this);
+  TWSCustomEdit* p = WSEdit();
   if (!p) {
     TWinControl::SetTextValue(Value);
     return;
   }
   // The window reports the change (OnChange), as an edit window does.
   SetStoredText(Value);
-  p->setText(QString::fromStdString(Value));
+  p->SetText(Value);
 }
 
 void TCustomEdit::DestroyWnd()
 {
-  if (EditPeer* p = EditOf(this)) {
-    SetStoredText(p->text().toStdString());
+  if (TWSCustomEdit* p = WSEdit()) {
+    SetStoredText(p->Text());
     FSelStart = SelStart();
     FSelLength = SelLength();
-    FModified = p->isModified();
+    FModified = p->Modified();
   }
   TWinControl::DestroyWnd();
+  FEditPeer = nullptr;
 }
 
 void TCustomEdit::PeerTextChanged()
@@ -159,7 +171,7 @@ void TCustomEdit::Change()
 
 int TCustomEdit::SelStart() const
 {
-  if (EditPeer* p = EditOf(this)) return p->hasSelectedText() ? p->selectionStart() : p->cursorPosition();
+  if (TWSCustomEdit* p = WSEdit()) return p->SelStart();
   return FSelStart;
 }
 
@@ -167,12 +179,12 @@ void TCustomEdit::SetSelStart(int Value)
 {
   FSelStart = std::max(0, Value);
   FSelLength = 0;
-  if (EditPeer* p = EditOf(this)) p->setCursorPosition(FSelStart);
+  if (TWSCustomEdit* p = WSEdit()) p->SetCursorPosition(FSelStart);
 }
 
 int TCustomEdit::SelLength() const
 {
-  if (EditPeer* p = EditOf(this)) return static_cast<int>(p->selectedText().size());
+  if (TWSCustomEdit* p = WSEdit()) return p->SelLength();
   return FSelLength;
 }
 
@@ -180,32 +192,32 @@ void TCustomEdit::SetSelLength(int Value)
 {
   FSelStart = SelStart();
   FSelLength = std::max(0, Value);
-  if (EditPeer* p = EditOf(this)) {
+  if (TWSCustomEdit* p = WSEdit()) {
     if (FSelLength > 0)
-      p->setSelection(FSelStart, FSelLength);
+      p->SetSelection(FSelStart, FSelLength);
     else
-      p->setCursorPosition(FSelStart);
+      p->SetCursorPosition(FSelStart);
   }
 }
 
 String TCustomEdit::SelText() const
 {
-  if (EditPeer* p = EditOf(this)) return p->selectedText().toStdString();
+  if (TWSCustomEdit* p = WSEdit()) return p->SelText();
   return {};
 }
 
 void TCustomEdit::SetSelText(const String& Value)
 {
-  if (EditPeer* p = EditOf(this)) p->insert(QString::fromStdString(Value));
+  if (TWSCustomEdit* p = WSEdit()) p->InsertText(Value, INT_MAX);
 }
 
 void TCustomEdit::SelectAll()
 {
-  if (EditPeer* p = EditOf(this))
-    p->selectAll();
+  if (TWSCustomEdit* p = WSEdit())
+    p->SelectAll();
   else {
     FSelStart = 0;
-    FSelLength = static_cast<int>(QString::fromStdString(StoredText()).size());
+    FSelLength = WidgetSet().TextLength(StoredText());
   }
 }
 
@@ -214,14 +226,14 @@ void TCustomEdit::Clear() { SetText(""); }
 
 bool TCustomEdit::Modified() const
 {
-  if (EditPeer* p = EditOf(this)) return p->isModified();
+  if (TWSCustomEdit* p = WSEdit()) return p->Modified();
   return FModified;
 }
 
 void TCustomEdit::SetModified(bool Value)
 {
   FModified = Value;
-  if (EditPeer* p = EditOf(this)) p->setModified(Value);
+  if (TWSCustomEdit* p = WSEdit()) p->SetModified(Value);
 }
 
 // Settings
@@ -229,7 +241,7 @@ void TCustomEdit::SetModified(bool Value)
 void TCustomEdit::SetReadOnly(bool Value)
 {
   FReadOnly = Value;
-  if (EditPeer* p = EditOf(this)) p->setReadOnly(Value);
+  if (TWSCustomEdit* p = WSEdit()) p->SetReadOnly(Value);
 }
 
 void TCustomEdit::SetAutoSize(bool Value)
@@ -252,24 +264,17 @@ void TCustomEdit::SetMaxLength(int Value) { FMaxLength = std::max(0, Value); }
 
 int TCustomEdit::RoomForInput() const
 {
-  EditPeer* p = EditOf(this);
+  TWSCustomEdit* p = WSEdit();
   if (!p || FMaxLength <= 0) return INT32_MAX;
-  const qsizetype kept = p->text().size() - p->selectedText().size();
-  return static_cast<int>(std::max<qsizetype>(0, FMaxLength - kept));
+  const int kept = p->GetTextLen() - p->SelLength();
+  return std::max(0, FMaxLength - kept);
 }
 
 void TCustomEdit::InsertInput(const String& Text)
 {
-  EditPeer* p = EditOf(this);
+  TWSCustomEdit* p = WSEdit();
   if (!p || FReadOnly) return;
-  QString text = QString::fromStdString(Text);
-  const int room = RoomForInput();
-  if (text.size() > room) {
-    text.truncate(room);
-    // Never half a character.
-    if (!text.isEmpty() && text.back().isHighSurrogate()) text.chop(1);
-  }
-  p->insert(text);
+  p->InsertText(Text, RoomForInput());
 }
 
 void TCustomEdit::CutToClipboard() { Perform(WM_CUT); }
@@ -318,24 +323,18 @@ void TCustomEdit::Dispatch(TMessage& Message)
   }
 }
 
-static TShiftState ShiftOf(EditPeer* p)
-{
-  if (auto* key = dynamic_cast<QKeyEvent*>(p->qtEvent())) return ShiftFromQt(key->modifiers());
-  return ShiftFromQt(QGuiApplication::keyboardModifiers());
-}
-
 void TCustomEdit::EditKeyDown(TMessage& Message)
 {
-  EditPeer* p = EditOf(this);
+  TWSCustomEdit* p = WSEdit();
   if (!p) return;
   const auto vk = static_cast<uint16_t>(Message.WParam);
-  const TShiftState shift = ShiftOf(p);
+  const TShiftState shift = p->ShiftState();
   switch (vk) {
   case VK_DELETE:
     if (shift.Contains(ssShift))
       Perform(WM_CUT);
     else if (!FReadOnly)
-      p->del();
+      p->DeleteForward();
     return;
   case VK_INSERT:
     if (shift.Contains(ssShift))
@@ -344,45 +343,23 @@ void TCustomEdit::EditKeyDown(TMessage& Message)
       Perform(WM_COPY);
     return;
   default:
-    break;
-  }
-  // Keys that type characters are edited through WM_CHAR; the rest (caret
-  // movement, selection) go to the line edit.
-  auto* native = dynamic_cast<QKeyEvent*>(p->qtEvent());
-  if (native && VirtualKeyFromQt(native) == vk) {
-    if (CharFromQt(native) == 0 && !CarriesText(native)) p->nativeKeyPress(native);
+    // Keys that type characters are edited through WM_CHAR; the rest (caret
+    // movement, selection) are the line edit's own.
+    p->DefaultHandler(Message);
     return;
-  }
-  const int qtKey = QtKeyFromVirtualKey(vk);
-  switch (qtKey) {
-  case Qt::Key_Left:
-  case Qt::Key_Right:
-  case Qt::Key_Home:
-  case Qt::Key_End:
-  case Qt::Key_Up:
-  case Qt::Key_Down: {
-    Qt::KeyboardModifiers mods;
-    if (shift.Contains(ssShift)) mods |= Qt::ShiftModifier;
-    if (shift.Contains(ssCtrl)) mods |= Qt::ControlModifier;
-    QKeyEvent synth(QEvent::KeyPress, qtKey, mods);
-    p->nativeKeyPress(&synth);
-    break;
-  }
-  default:
-    break;
   }
 }
 
 void TCustomEdit::EditChar(TMessage& Message)
 {
-  EditPeer* p = EditOf(this);
+  TWSCustomEdit* p = WSEdit();
   if (!p) return;
   const auto ch = static_cast<char16_t>(Message.WParam);
   switch (ch) {
-  case 1: p->selectAll(); return;
+  case 1: p->SelectAll(); return;
   case 3: Perform(WM_COPY); return;
   case 8:
-    if (!FReadOnly) p->backspace();
+    if (!FReadOnly) p->Backspace();
     return;
   case 22: Perform(WM_PASTE); return;
   case 24: Perform(WM_CUT); return;
@@ -390,62 +367,63 @@ void TCustomEdit::EditChar(TMessage& Message)
   default: break;
   }
   if (ch < 0x20 || FReadOnly) return;
-  QChar c(ch);
-  if (c.isHighSurrogate()) {
+  // A character beyond the 16-bit range arrives as two WM_CHARs.
+  if (IsHighSurrogate(ch)) {
     FPendingHighSurrogate = ch;
     return;
   }
-  QString text;
-  if (c.isLowSurrogate()) {
+  String text;
+  int length = 1;
+  if (IsLowSurrogate(ch)) {
     if (!FPendingHighSurrogate) return;
-    {
-      const QChar pair[2] = {QChar(FPendingHighSurrogate), c};
-      text = QString(pair, 2);
-    }
+    text = Utf8Of(0x10000 + ((char32_t(FPendingHighSurrogate) - 0xD800) << 10) + (char32_t(ch) - 0xDC00));
+    length = 2;
   } else {
-    text = QString(c);
+    text = Utf8Of(ch);
   }
   FPendingHighSurrogate = 0;
-  if (text.size() > RoomForInput()) return;
-  p->insert(text);
+  const int room = RoomForInput();
+  if (length > room) return;
+  p->InsertText(text, room);
 }
 
 void TCustomEdit::DefaultHandler(TMessage& Message)
 {
-  EditPeer* p = EditOf(this);
+  TWSCustomEdit* p = WSEdit();
   switch (Message.Msg) {
   case WM_KEYDOWN: EditKeyDown(Message); return;
   case WM_CHAR: EditChar(Message); return;
   case WM_CUT:
-    if (p && !FReadOnly && p->hasSelectedText()) p->cut();
+    if (p && !FReadOnly && p->SelLength() > 0) p->CutToClipboard();
     return;
   case WM_COPY:
-    if (p && p->hasSelectedText()) p->copy();
+    if (p && p->SelLength() > 0) p->CopyToClipboard();
     return;
   case WM_PASTE: {
     if (!p || FReadOnly) return;
     const auto* source = reinterpret_cast<const TPasteSource*>(Message.LParam);
     if (source && source->Position >= 0) {
-      p->deselect();
-      p->setCursorPosition(std::min(source->Position, static_cast<int>(p->text().size())));
+      p->Deselect();
+      p->SetCursorPosition(std::min(source->Position, p->GetTextLen()));
     }
     if (source) {
       InsertInput(source->Text);
       return;
     }
-    const QString clip = QGuiApplication::clipboard()->text();
-    if (clip.size() <= RoomForInput())
-      p->paste(); // the line edit's own: one undo step of its own
+    TWidgetSet& WS = WidgetSet();
+    const String clip = WS.ClipboardText();
+    if (WS.TextLength(clip) <= RoomForInput())
+      p->PasteFromClipboard(); // the line edit's own: one undo step of its own
     else
-      InsertInput(clip.toStdString());
+      InsertInput(clip);
     return;
   }
   case WM_CLEAR:
-    if (p && !FReadOnly && p->hasSelectedText()) p->del();
+    if (p && !FReadOnly && p->SelLength() > 0) p->DeleteForward();
     return;
   case WM_UNDO:
-    if (p && !FReadOnly && p->isUndoAvailable()) {
-      p->undo();
+    if (p && !FReadOnly && p->CanUndo()) {
+      p->Undo();
       Message.Result = 1;
     }
     return;
@@ -457,7 +435,7 @@ void TCustomEdit::DefaultHandler(TMessage& Message)
     FHasEditRect = true;
     // The text keeps clear of everything outside the rectangle (a button in
     // the right edge, for one).
-    if (p) p->setTextMargins(std::max(0, r->Left), 0, std::max(0, ClientWidth() - r->Right), 0);
+    if (p) p->SetTextMargins(std::max(0, r->Left), std::max(0, ClientWidth() - r->Right));
     return;
   }
   case EM_GETRECT:
@@ -468,13 +446,13 @@ void TCustomEdit::DefaultHandler(TMessage& Message)
     const int start = static_cast<int>(static_cast<intptr_t>(Message.WParam));
     const int end = static_cast<int>(Message.LParam);
     if (!p) return;
-    const int len = static_cast<int>(p->text().size());
+    const int len = p->GetTextLen();
     if (start < 0) {
-      p->deselect();
+      p->Deselect();
       return;
     }
     const int a = std::min(start, len), b = end < 0 ? len : std::min(end, len);
-    p->setSelection(a, b - a);
+    p->SetSelection(a, b - a);
     return;
   }
   case EM_GETSEL: {
@@ -489,47 +467,22 @@ void TCustomEdit::DefaultHandler(TMessage& Message)
   case WM_LBUTTONDOWN:
   case WM_LBUTTONDBLCLK:
   case WM_RBUTTONDOWN:
-    // A press on the box gives it the focus, as the edit window does.
+    // A press on the box gives it the focus, as the edit window does; then
+    // the line edit places its caret or selects.
     if (!Focused() && CanFocus()) SetFocus();
-    p = EditOf(this);
-    if (p)
-      if (auto* native = dynamic_cast<QMouseEvent*>(p->qtEvent())) {
-        if (Message.Msg == WM_LBUTTONDBLCLK)
-          p->nativeMouseDoubleClick(native);
-        else
-          p->nativeMousePress(native);
-      }
+    if (TWSCustomEdit* peer = WSEdit()) peer->DefaultHandler(Message);
     return;
   case WM_MBUTTONUP:
     // The primary selection, where the system has one: a paste like any other.
-    if (p && QGuiApplication::clipboard()->supportsSelection()) {
-      const QPoint at(LParamX(Message.LParam) + BorderWidth(), LParamY(Message.LParam) + BorderWidth());
-      if (!p->rect().contains(at)) return;
-      const TPasteSource source{QGuiApplication::clipboard()->text(QClipboard::Selection).toStdString(),
-                                p->cursorPositionAt(at)};
+    if (p && WidgetSet().HasPrimarySelection()) {
+      const int at = p->PositionAt({LParamX(Message.LParam), LParamY(Message.LParam)});
+      if (at < 0) return;
+      const TPasteSource source{WidgetSet().PrimarySelectionText(), at};
       Perform(WM_PASTE, 0, reinterpret_cast<intptr_t>(&source));
     }
     return;
-  case WM_LBUTTONUP:
-  case WM_RBUTTONUP:
-    if (p)
-      if (auto* native = dynamic_cast<QMouseEvent*>(p->qtEvent())) p->nativeMouseRelease(native);
-    return;
-  case WM_MOUSEMOVE:
-    if (p)
-      if (auto* native = dynamic_cast<QMouseEvent*>(p->qtEvent())) p->nativeMouseMove(native);
-    return;
-  case WM_CONTEXTMENU:
-    // The edit window's own menu of standard commands; from the keyboard, at the caret.
-    if (p) {
-      const QPoint at = Message.LParam == -1 ? p->mapToGlobal(p->inputMethodQuery(Qt::ImCursorRectangle).toRect().center())
-                                             : QPoint(LParamX(Message.LParam), LParamY(Message.LParam));
-      QContextMenuEvent request(QContextMenuEvent::Other, p->mapFromGlobal(at), at);
-      QCoreApplication::sendEvent(p, &request);
-      Message.Result = 1;
-    }
-    return;
   default:
+    // Releases, moves and the standard context menu are the line edit's own.
     TWinControl::DefaultHandler(Message);
     return;
   }

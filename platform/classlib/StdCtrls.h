@@ -1,5 +1,5 @@
 #pragma once
-// Standard controls: the edit box (TCustomEdit, TEdit) over a Qt line edit,
+// Standard controls: the edit box (TCustomEdit, TEdit) over the toolkit's line edit,
 // and the static text label (TLabel).
 //
 // The edit's own editing is the line edit's, reached as messages: a typed
@@ -13,6 +13,8 @@
 // (client width - Right) from the right.
 
 #include "classlib/Controls.h"
+
+class TWSCustomEdit;
 
 class TCustomEdit : public TWinControl {
   QUIDLET_OBJECT(TCustomEdit, TWinControl)
@@ -55,18 +57,21 @@ public:
 
   TNotifyEvent OnChange;
 
+  int BorderWidth() const override;
+  bool WantsArrows() const override { return true; }
+  // The peer's text changed (typed, pasted, or set): OnChange.
+  void PeerTextChanged();
+
 protected:
   // An "EDIT" window: auto-scrolling, with border and read-only bits.
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   // Keeps the text, selection and modified flag of the window for the next one.
   void DestroyWnd() override;
-  ControlPeer* CreatePeer(const TCreateParams& Params) override;
+  TWSControl* CreatePeer(const TCreateParams& Params) override;
   void ReplayFields() override;
   String GetText() const override;
   void SetTextValue(const String& Value) override;
-  int BorderWidth() const override;
-  bool WantsArrows() const override { return true; }
 
   virtual void Change();
   // The height the font needs (AutoSize).
@@ -88,15 +93,15 @@ protected:
   void DefaultHandler(TMessage& Message) override;
 
 private:
-  friend class EditPeer;
+  TWSCustomEdit* WSEdit() const { return Peer() ? FEditPeer : nullptr; }
   void EditKeyDown(TMessage& Message);
   void EditChar(TMessage& Message);
   // Room left under MaxLength once the selection is replaced.
   int RoomForInput() const;
   // Typed or pasted text at the caret, replacing the selection, cut to MaxLength.
   void InsertInput(const String& Text);
-  void PeerTextChanged();
 
+  TWSCustomEdit* FEditPeer = nullptr;
   bool FReadOnly = false;
   bool FAutoSelect = true;
   bool FAutoSize = true;

@@ -4,17 +4,9 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include <QApplication>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QWidget>
-
 #include "classlib/Controls.h"
 #include "classlib/Forms.h"
-#include "classlib/qt/ApplicationPeer.h"
-#include "classlib/qt/ControlPeer.h"
-#include "classlib/qt/HostWindow.h"
-#include "classlib/qt/WinControlPeer.h"
+#include "classlib/WidgetSet.h"
 
 // Handles: numbers that are never reused, so a stale one finds nothing.
 namespace {
@@ -48,12 +40,16 @@ intptr_t SendWindowMessage(HWND Handle, uint32_t Msg, uintptr_t WParam, intptr_t
   return control ? control->Perform(Msg, WParam, LParam) : 0;
 }
 
+bool PostWindowMessage(HWND Handle, uint32_t Msg, uintptr_t WParam, intptr_t LParam)
+{
+  if (!FindControl(Handle)) return false;
+  return WidgetSet().PostMessage(Handle, Msg, WParam, LParam);
+}
+
 HWND FocusedWindow()
 {
-  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-    if (ControlPeer* peer = ControlPeer::of(w))
-      if (auto* win = dynamic_cast<TWinControl*>(peer->control())) return win->HandleAllocated() ? win->Handle() : nullptr;
-  return nullptr;
+  TWinControl* win = WidgetSet().FocusedControl();
+  return win && win->HandleAllocated() ? win->Handle() : nullptr;
 }
 
 TWinControl* GetParentWindow(TControl* Control)
@@ -62,6 +58,12 @@ TWinControl* GetParentWindow(TControl* Control)
   TControl* c = Control;
   while (c->Parent()) c = c->Parent();
   return c->AsWinControl();
+}
+
+bool IsHosted(TControl* Control)
+{
+  TWinControl* top = GetParentWindow(Control);
+  return top && top->ParentWindow() != nullptr;
 }
 
 QUIDLET_PUBLISHED(TWinControl, B)
@@ -141,25 +143,27 @@ void TWinControl::CreateWnd()
 
 void TWinControl::CreateWindowHandle(const TCreateParams& Params)
 {
-  ControlPeer* peer = CreatePeer(Params);
-  if (!peer) peer = new WinControlPeer(this, Params);
+  TWSControl* peer = CreatePeer(Params);
+  if (!peer) peer = WidgetSet().CreateWinControl(this, Params);
   SetPeer(peer);
-  if (IsHosted(this)) PrepareHostedPeer(peer);
+  FWinPeer = peer->AsWinControl();
+  if (IsHosted(this) && FWinPeer) FWinPeer->PrepareHosted();
   FHandle = AllocateHandle(this);
   ReplayFields();
   // A new window learns its size, as every window does.
   Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(ClientWidth(), ClientHeight()));
 }
 
-ControlPeer* TWinControl::CreatePeer(const TCreateParams& Params)
+TWSControl* TWinControl::CreatePeer(const TCreateParams& Params)
 {
-  return new WinControlPeer(this, Params);
+  return WidgetSet().CreateWinControl(this, Params);
 }
 
 void TWinControl::DestroyWnd()
 {
   if (FHandle) ReleaseHandle(FHandle);
   FHandle = nullptr;
+  FWinPeer = nullptr;
   TControl::DestroyPeer();
 }
 
@@ -216,10 +220,7 @@ TRect TWinControl::ClientRect() const
 
 TPoint TWinControl::ClientOrigin() const
 {
-  if (ControlPeer* peer = Peer()) {
-    QPoint p = peer->widget()->mapToGlobal(peer->clientOffset());
-    return {p.x(), p.y()};
-  }
+  if (TWSControl* peer = Peer()) return peer->ClientOrigin();
   const int b = BorderWidth();
   if (!Parent()) return {Left() + b, Top() + b};
   TPoint p = Parent()->ClientOrigin();
@@ -298,13 +299,16 @@ void TWinControl::SetFocus()
   HandleNeeded();
   TWinControl* top = GetParentWindow(this);
   if (auto* form = dynamic_cast<TForm*>(top); form && form != this) form->FActiveControl = this;
-  QWidget* w = Peer()->widget();
-  QWidget* window = w->window();
-  if (window->isVisible() && QApplication::activeWindow() != window) ApplicationPeer::activate(window);
-  if (Peer()) Peer()->widget()->setFocus(Qt::OtherFocusReason);
+  if (TWSWinControl* peer = WSWinControl()) peer->ActivateWindow();
+  // Activating the window may have run handlers: ask again.
+  if (TWSWinControl* peer = WSWinControl()) peer->SetFocus();
 }
 
-bool TWinControl::Focused() const { return Peer() && Peer()->widget()->hasFocus(); }
+bool TWinControl::Focused() const
+{
+  TWSWinControl* peer = WSWinControl();
+  return peer && peer->Focused();
+}
 
 int TWinControl::TabOrder() const
 {
@@ -378,12 +382,8 @@ void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool Check
 
 static TShiftState CurrentShift(const TControl* Control)
 {
-  ControlPeer* peer = Control->Peer();
-  if (peer && peer->qtEvent()) {
-    if (auto* key = dynamic_cast<QKeyEvent*>(peer->qtEvent()))
-      return ShiftFromQt(key->modifiers());
-  }
-  return ShiftFromQt(QGuiApplication::keyboardModifiers());
+  if (TWSControl* peer = Control->Peer()) return peer->ShiftState();
+  return WidgetSet().KeyboardShiftState();
 }
 
 void TWinControl::KeyDown(Word& Key, TShiftState Shift)
@@ -469,14 +469,14 @@ void TWinControl::WMSetFocus(TMessage& Message)
 {
   if (auto* form = dynamic_cast<TForm*>(GetParentWindow(this)))
     form->SetFocusedControl(this);
-  else if (IsHosted(this) && HostFocusMoved(Peer()))
+  else if (IsHosted(this) && Message.LParam != FocusByActivation)
     Perform(CM_ENTER); // no form tracks the focus in a host program
   DefaultHandler(Message);
 }
 
 void TWinControl::WMKillFocus(TMessage& Message)
 {
-  if (IsHosted(this) && HostFocusMoved(Peer())) Perform(CM_EXIT);
+  if (IsHosted(this) && Message.LParam != FocusByActivation) Perform(CM_EXIT);
   DefaultHandler(Message);
 }
 

@@ -51,7 +51,11 @@ std::vector<uint8_t> MakeBitmapFile(int Width, int Height, F Pixel)
 
 inline QRgb Rgb(TColor Color) { return ToQColor(Color).rgb(); }
 
-inline QWidget* WidgetOf(TControl* Control) { return Control->Peer() ? Control->Peer()->widget() : nullptr; }
+inline QWidget* WidgetOf(TControl* Control)
+{
+  ControlPeer* Peer = ControlPeer::of(Control);
+  return Peer ? Peer->widget() : nullptr;
+}
 
 class ButtonFormTest : public ::testing::Test {
 protected:

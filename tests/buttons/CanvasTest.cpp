@@ -43,7 +43,7 @@ protected:
   {
     Form->Drawing = std::move(Drawing);
     Form->Show();
-    QWidget* W = Form->Peer()->widget();
+    QWidget* W = ControlPeer::of(Form)->widget();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(W));
     W->repaint();
     return W->grab().toImage().convertToFormat(QImage::Format_RGB32);

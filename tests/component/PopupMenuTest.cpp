@@ -285,7 +285,7 @@ protected:
   }
 
   static QMenu* ShownMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
-  QMenu* OwnMenu() const { return Form->PopupMenu1 && Form->PopupMenu1->Peer() ? Form->PopupMenu1->Peer()->menu() : nullptr; }
+  QMenu* OwnMenu() const { return Form->PopupMenu1 && Form->PopupMenu1->Peer() ? static_cast<MenuPeer*>(Form->PopupMenu1->Peer())->menu() : nullptr; }
 
   // A menu's entries as a user reads them: text, [x] when checked, [off]
   // when disabled, > for a submenu, - for a separator.

@@ -33,7 +33,8 @@ inline void Settle()
 inline QWidget* WidgetOf(TControl* Control)
 {
   if (auto* Win = dynamic_cast<TWinControl*>(Control)) Win->HandleNeeded();
-  return Control->Peer() ? Control->Peer()->widget() : nullptr;
+  ControlPeer* Peer = ControlPeer::of(Control);
+  return Peer ? Peer->widget() : nullptr;
 }
 
 // The colour a TColor ($00BBGGRR) shows as on screen.

@@ -50,7 +50,8 @@ void ResetMouse() { Buttons = Qt::NoButton; }
 QWidget* PeerWidget(TControl* Control)
 {
   if (auto* win = dynamic_cast<TWinControl*>(Control)) win->HandleNeeded();
-  return Control->Peer() ? Control->Peer()->widget() : nullptr;
+  ControlPeer* Peer = ControlPeer::of(Control);
+  return Peer ? Peer->widget() : nullptr;
 }
 
 static QString DefaultText(Qt::Key Key, Qt::KeyboardModifiers Modifiers)
@@ -138,7 +139,7 @@ static void SendMouse(TControl* Target, TPoint ClientPos, Qt::MouseButton Button
 {
   QWidget* w = PeerWidget(Target);
   if (!w) return;
-  const QPoint local = QPoint(ClientPos.X, ClientPos.Y) + Target->Peer()->clientOffset();
+  const QPoint local = QPoint(ClientPos.X, ClientPos.Y) + ControlPeer::of(Target)->clientOffset();
   QWidget* top = w->window();
   QWindow* window = top->windowHandle();
   if (!window) return;
@@ -167,7 +168,7 @@ void MouseRelease(TControl* Target, TPoint ClientPos, Qt::MouseButton Button, Qt
 
 void MouseClick(TControl* Target, TPoint ClientPos, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers)
 {
-  QPointer<QObject> alive(Target->Peer() ? Target->Peer()->widget() : nullptr);
+  QPointer<QObject> alive(ControlPeer::of(Target) ? ControlPeer::of(Target)->widget() : nullptr);
   MousePress(Target, ClientPos, Button, Modifiers);
   if (Target->Peer()) MouseRelease(Target, ClientPos, Button, Modifiers);
 }

@@ -239,7 +239,7 @@ void InstallAccessibleFactory()
   (void)installed;
 }
 
-void ControlPeer::applyAccessibleState()
+void ControlPeer::ApplyAccessibleState()
 {
   if (!m_control) return;
   QAccessible::State changed;

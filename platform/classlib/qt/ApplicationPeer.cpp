@@ -39,7 +39,7 @@ std::vector<TControl*>& PostedDispatch()
 // A control (or one inside it) is in the middle of handling something.
 bool IsBusy(TControl* control)
 {
-  if (control->Peer() && control->Peer()->isDispatching()) return true;
+  if (control->Peer() && control->Peer()->IsDispatching()) return true;
   auto& posted = PostedDispatch();
   if (std::find(posted.begin(), posted.end(), control) != posted.end()) return true;
   if (auto* win = dynamic_cast<TWinControl*>(control))
@@ -118,13 +118,4 @@ bool ApplicationPeer::eventFilter(QObject* watched, QEvent* event)
     }
   }
   return QObject::eventFilter(watched, event);
-}
-
-bool PostWindowMessage(HWND Handle, uint32_t Msg, uintptr_t WParam, intptr_t LParam)
-{
-  if (!FindControl(Handle)) return false;
-  ApplicationPeer* peer = ApplicationPeer::instance();
-  if (!peer) return false;
-  peer->post(Handle, Msg, WParam, LParam);
-  return true;
 }

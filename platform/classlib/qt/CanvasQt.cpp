@@ -1,9 +1,69 @@
 #include "classlib/qt/CanvasQt.h"
 
-TCanvasPaintScope::TCanvasPaintScope(TCanvas& Canvas, QPainter& Painter)
-    : FCanvas(Canvas), FPrevious(Canvas.FPainter)
+#include <QString>
+
+#include <algorithm>
+
+#include "classlib/qt/GraphicsQt.h"
+#include "classlib/qt/TextLayoutCache.h"
+
+namespace {
+
+// A frame thickness pixels wide inside r, drawn as four fills: a pen-and-brush
+// drawRect costs several times as much for the same pixels.
+void fillFrame(QPainter& painter, const QRect& r, int thickness, const QColor& color)
 {
-  FCanvas.FPainter = &Painter;
+  if (2 * thickness >= r.width() || 2 * thickness >= r.height()) {
+    painter.fillRect(r, color);
+    return;
+  }
+  const int inner = r.height() - 2 * thickness;
+  painter.fillRect(r.x(), r.y(), r.width(), thickness, color);
+  painter.fillRect(r.x(), r.bottom() - thickness + 1, r.width(), thickness, color);
+  painter.fillRect(r.x(), r.y() + thickness, thickness, inner, color);
+  painter.fillRect(r.right() - thickness + 1, r.y() + thickness, thickness, inner, color);
 }
 
-TCanvasPaintScope::~TCanvasPaintScope() { FCanvas.FPainter = FPrevious; }
+QRect toQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); }
+
+} // namespace
+
+void CanvasQt::Rectangle(const TRect& R, const TPen& Pen, const TBrush& Brush)
+{
+  QRect r = toQRect(R);
+  if (r.isEmpty()) return;
+  const bool fill = Brush.Style() != bsClear;
+  const QColor brushColor = ToQColor(Brush.Color());
+  if (Pen.Style() == psClear) {
+    // Without an outline the filled area ends one pixel short on the right and bottom.
+    r.adjust(0, 0, -1, -1);
+    if (fill && !r.isEmpty()) m_painter.fillRect(r, brushColor);
+    return;
+  }
+  const QColor penColor = ToQColor(Pen.Color());
+  if (fill && penColor == brushColor) {
+    m_painter.fillRect(r, penColor);
+    return;
+  }
+  const int thickness = std::max(1, Pen.Width());
+  fillFrame(m_painter, r, thickness, penColor);
+  const QRect inner = r.adjusted(thickness, thickness, -thickness, -thickness);
+  if (fill && !inner.isEmpty()) m_painter.fillRect(inner, brushColor);
+}
+
+void CanvasQt::FillRect(const TRect& R, const TBrush& Brush)
+{
+  const QRect r = toQRect(R);
+  if (!r.isEmpty()) m_painter.fillRect(r, ToQColor(Brush.Color()));
+}
+
+void CanvasQt::TextOut(int X, int Y, const String& Text, const TFont& Font, const TBrush& Brush)
+{
+  const QFont font = ToQFont(Font);
+  const PreparedText& prepared =
+      PreparedTextFor(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())), font);
+  if (Brush.Style() != bsClear) m_painter.fillRect(X, Y, prepared.Width, prepared.Height, ToQColor(Brush.Color()));
+  m_painter.setFont(font);
+  m_painter.setPen(ToQColor(Font.Color()));
+  m_painter.drawStaticText(X, Y, prepared.Text);
+}

@@ -1,27 +1,25 @@
 #pragma once
-// Private: binds a TCanvas to the QPainter of a paint event for the length of
-// a scope. A peer's paintEvent does
+// Private: the drawing surface a peer's paint event hands to the library. A
+// peer's paintEvent does
 //   QPainter Painter(this);
-//   TCanvasPaintScope Scope(*Control->Canvas(), Painter);
-//   Control->Paint();
-// and the canvas goes back to drawing nothing when the scope ends, also when
-// Paint throws.
+//   CanvasQt Surface(Painter);
+//   Control->PaintOn(Surface);
+// and the control's canvas draws through it while its Paint runs.
 
 #include <QPainter>
 
-#include "classlib/Canvas.h"
+#include "classlib/WidgetSet.h"
 
-class TCanvasPaintScope {
+class CanvasQt : public TWSCanvas {
 public:
-  TCanvasPaintScope(TCanvas& Canvas, QPainter& Painter);
-  ~TCanvasPaintScope();
-  TCanvasPaintScope(const TCanvasPaintScope&) = delete;
-  TCanvasPaintScope& operator=(const TCanvasPaintScope&) = delete;
+  explicit CanvasQt(QPainter& painter) : m_painter(painter) {}
 
-  // The painter a canvas is bound to, or nullptr outside a paint.
-  static QPainter* PainterOf(const TCanvas& Canvas) { return static_cast<QPainter*>(Canvas.FPainter); }
+  QPainter& painter() const { return m_painter; }
+
+  void Rectangle(const TRect& R, const TPen& Pen, const TBrush& Brush) override;
+  void FillRect(const TRect& R, const TBrush& Brush) override;
+  void TextOut(int X, int Y, const String& Text, const TFont& Font, const TBrush& Brush) override;
 
 private:
-  TCanvas& FCanvas;
-  void* FPrevious; // a nested paint (rare) restores the outer painter
+  QPainter& m_painter;
 };

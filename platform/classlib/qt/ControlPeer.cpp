@@ -1,6 +1,8 @@
 #include "classlib/qt/ControlPeer.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "classlib/Forms.h"
+#include "classlib/qt/ApplicationPeer.h"
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/HostWindow.h"
 
@@ -29,12 +32,17 @@ ControlPeer* ControlPeer::of(QObject* object)
   return object ? dynamic_cast<ControlPeer*>(object) : nullptr;
 }
 
-void ControlPeer::destroy(ControlPeer* peer)
+ControlPeer* ControlPeer::of(const TControl* control)
 {
-  if (!peer) return;
-  peer->detach();
-  QWidget* w = peer->widget();
-  if (peer->isDispatching()) {
+  TWSControl* peer = control ? control->Peer() : nullptr;
+  return peer ? static_cast<ControlPeer*>(peer->WidgetSetData()) : nullptr;
+}
+
+void ControlPeer::Destroy()
+{
+  Detach();
+  QWidget* w = widget();
+  if (IsDispatching()) {
     // Qt is inside one of this widget's handlers: let it return first.
     w->hide();
     w->setParent(nullptr);
@@ -44,29 +52,67 @@ void ControlPeer::destroy(ControlPeer* peer)
   }
 }
 
+void ControlPeer::Invalidate() { widget()->update(); }
+void ControlPeer::Repaint() { widget()->repaint(); }
+void ControlPeer::BringToFront() { widget()->raise(); }
+
+TPoint ControlPeer::ClientOrigin() const
+{
+  auto* self = const_cast<ControlPeer*>(this);
+  const QPoint p = self->widget()->mapToGlobal(clientOffset());
+  return {p.x(), p.y()};
+}
+
+TShiftState ControlPeer::ShiftState() const
+{
+  if (auto* key = dynamic_cast<QKeyEvent*>(m_native)) return ShiftFromQt(key->modifiers());
+  return ShiftFromQt(QGuiApplication::keyboardModifiers());
+}
+
+bool ControlPeer::IsInside(const TWSControl* other) const
+{
+  auto* outer = other ? static_cast<ControlPeer*>(other->WidgetSetData()) : nullptr;
+  if (!outer) return false;
+  return const_cast<ControlPeer*>(outer)->widget()->isAncestorOf(const_cast<ControlPeer*>(this)->widget());
+}
+
+void WinPeer::ActivateWindow()
+{
+  QWidget* window = widget()->window();
+  if (window->isVisible() && QApplication::activeWindow() != window) ApplicationPeer::activate(window);
+}
+
+void WinPeer::SetFocus() { widget()->setFocus(Qt::OtherFocusReason); }
+
+bool WinPeer::Focused() const { return const_cast<WinPeer*>(this)->widget()->hasFocus(); }
+
+// Qt's focus chain only stops at widgets that take Tab focus; the library's
+// own peers leave focus moves to the library.
+void WinPeer::PrepareHosted() { widget()->setFocusPolicy(Qt::StrongFocus); }
+
 QPoint ClientToWidget(TControl* control, int x, int y)
 {
-  ControlPeer* peer = control ? control->Peer() : nullptr;
+  ControlPeer* peer = ControlPeer::of(control);
   QPoint off = peer ? peer->clientOffset() : QPoint();
   return {x + off.x(), y + off.y()};
 }
 
-void ControlPeer::applyBounds()
+void ControlPeer::ApplyBounds()
 {
   TControl* c = m_control;
   if (!c) return;
   QPoint off;
-  if (TWinControl* parent = c->Parent(); parent && parent->Peer()) off = parent->Peer()->clientOffset();
+  if (ControlPeer* parent = ControlPeer::of(c->Parent())) off = parent->clientOffset();
   widget()->setGeometry(c->Left() + off.x(), c->Top() + off.y(), std::max(0, c->Width()),
                         std::max(0, c->Height()));
 }
 
-void ControlPeer::applyVisible()
+void ControlPeer::ApplyVisible()
 {
   if (m_control) widget()->setVisible(m_control->Visible());
 }
 
-void ControlPeer::applyEnabled()
+void ControlPeer::ApplyEnabled()
 {
   if (m_control) widget()->setEnabled(m_control->Enabled());
 }
@@ -77,8 +123,8 @@ void ReapplyChildren(QWidget* w, bool fonts, bool colors)
 {
   for (QObject* child : w->children())
     if (ControlPeer* peer = ControlPeer::of(child); peer && peer->control()) {
-      if (fonts || colors) peer->applyFont();
-      if (colors) peer->applyColor();
+      if (fonts || colors) peer->ApplyFont();
+      if (colors) peer->ApplyColor();
     }
 }
 
@@ -231,7 +277,7 @@ void SetOwnFont(QWidget* w, const QFont& font)
   ReapplyChildren(w, true, false);
 }
 
-void ControlPeer::applyFont()
+void ControlPeer::ApplyFont()
 {
   if (!m_control) return;
   QWidget* w = widget();
@@ -240,7 +286,7 @@ void ControlPeer::applyFont()
   SetOwnColors(w, {{QPalette::WindowText, textColor}, {QPalette::Text, textColor}, {QPalette::ButtonText, textColor}});
 }
 
-void ControlPeer::applyColor()
+void ControlPeer::ApplyColor()
 {
   if (!m_control) return;
   const TColor color = m_control->Color();
@@ -272,7 +318,7 @@ static Qt::CursorShape CursorShape(TCursor cursor)
   }
 }
 
-void ControlPeer::applyCursor()
+void ControlPeer::ApplyCursor()
 {
   if (!m_control) return;
   if (m_control->Cursor() == crDefault)
@@ -281,19 +327,19 @@ void ControlPeer::applyCursor()
     widget()->setCursor(CursorShape(m_control->Cursor()));
 }
 
-void ControlPeer::applyHint()
+void ControlPeer::ApplyHint()
 {
   if (!m_control) return;
   widget()->setToolTip(m_control->ShowHint() ? QString::fromStdString(m_control->Hint()) : QString());
 }
 
-void ControlPeer::applyAccessibleName()
+void ControlPeer::ApplyAccessibleName()
 {
   if (!m_control) return;
   widget()->setAccessibleName(QString::fromStdString(m_control->AccessibleText()));
 }
 
-void ControlPeer::applyAccessibleDescription()
+void ControlPeer::ApplyAccessibleDescription()
 {
   if (!m_control) return;
   widget()->setAccessibleDescription(QString::fromStdString(m_control->AccessibleDescription()));
@@ -322,47 +368,36 @@ uintptr_t KeyStateFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons butto
   return k;
 }
 
-void ControlPeer::mousePress(QMouseEvent* e)
-{
-  call(e, [&] {
-    uint32_t msg;
-    switch (e->button()) {
-    case Qt::LeftButton: msg = WM_LBUTTONDOWN; break;
-    case Qt::RightButton: msg = WM_RBUTTONDOWN; break;
-    case Qt::MiddleButton: msg = WM_MBUTTONDOWN; break;
-    default: return;
-    }
-    QPoint p = e->position().toPoint() - clientOffset();
-    m_control->Perform(msg, KeyStateFromQt(e->modifiers(), e->buttons()), MakeLParam(p.x(), p.y()));
-  });
-}
+namespace {
+// The messages of each mouse button: pressed, released, double-clicked.
+struct ButtonMessages {
+  Qt::MouseButton Button;
+  uint32_t Down, Up, DoubleClick;
+};
+constexpr ButtonMessages kButtonMessages[] = {
+    {Qt::LeftButton, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK},
+    {Qt::RightButton, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK},
+    {Qt::MiddleButton, WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK},
+};
 
-void ControlPeer::mouseDoubleClick(QMouseEvent* e)
+const ButtonMessages* MessagesOf(Qt::MouseButton button)
 {
-  call(e, [&] {
-    bool dbl = m_control->ControlStyle().Contains(csDoubleClicks);
-    uint32_t msg;
-    switch (e->button()) {
-    case Qt::LeftButton: msg = dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN; break;
-    case Qt::RightButton: msg = dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN; break;
-    case Qt::MiddleButton: msg = dbl ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN; break;
-    default: return;
-    }
-    QPoint p = e->position().toPoint() - clientOffset();
-    m_control->Perform(msg, KeyStateFromQt(e->modifiers(), e->buttons()), MakeLParam(p.x(), p.y()));
-  });
+  for (const ButtonMessages& m : kButtonMessages)
+    if (m.Button == button) return &m;
+  return nullptr;
 }
+} // namespace
 
-void ControlPeer::mouseRelease(QMouseEvent* e)
+void ControlPeer::mouseButton(QMouseEvent* e)
 {
   call(e, [&] {
-    uint32_t msg;
-    switch (e->button()) {
-    case Qt::LeftButton: msg = WM_LBUTTONUP; break;
-    case Qt::RightButton: msg = WM_RBUTTONUP; break;
-    case Qt::MiddleButton: msg = WM_MBUTTONUP; break;
-    default: return;
-    }
+    const ButtonMessages* m = MessagesOf(e->button());
+    if (!m) return;
+    uint32_t msg = m->Down;
+    if (e->type() == QEvent::MouseButtonRelease)
+      msg = m->Up;
+    else if (e->type() == QEvent::MouseButtonDblClick && m_control->ControlStyle().Contains(csDoubleClicks))
+      msg = m->DoubleClick;
     QPoint p = e->position().toPoint() - clientOffset();
     m_control->Perform(msg, KeyStateFromQt(e->modifiers(), e->buttons()), MakeLParam(p.x(), p.y()));
   });
@@ -387,14 +422,24 @@ void ControlPeer::mouseLeave(QEvent* e)
   call(e, [&] { m_control->Perform(CM_MOUSELEAVE); });
 }
 
+// Whether the focus came or went with a window's activation or a popup
+// rather than moving between widgets.
+static intptr_t FocusCause(QEvent* e)
+{
+  auto* focus = dynamic_cast<QFocusEvent*>(e);
+  if (!focus) return 0;
+  const Qt::FocusReason r = focus->reason();
+  return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason ? FocusByActivation : 0;
+}
+
 void ControlPeer::focusIn(QEvent* e)
 {
-  call(e, [&] { m_control->Perform(WM_SETFOCUS); });
+  call(e, [&] { m_control->Perform(WM_SETFOCUS, 0, FocusCause(e)); });
 }
 
 void ControlPeer::focusOut(QEvent* e)
 {
-  call(e, [&] { m_control->Perform(WM_KILLFOCUS); });
+  call(e, [&] { m_control->Perform(WM_KILLFOCUS, 0, FocusCause(e)); });
 }
 
 void ControlPeer::contextMenu(QContextMenuEvent* e)

@@ -1,8 +1,8 @@
 #pragma once
 // The Qt side of a control: every peer widget also derives from ControlPeer,
-// which knows the control and turns Qt input into the library's messages.
-// Nothing thrown by the library gets back into Qt: call() hands it to the
-// application object.
+// which implements the library's TWSControl, knows the control and turns Qt
+// input into the library's messages. Nothing thrown by the library gets back
+// into Qt: call() hands it to the application object.
 
 #include <QEvent>
 #include <QPalette>
@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "classlib/Controls.h"
+#include "classlib/WidgetSet.h"
 
 #include <initializer_list>
 
@@ -37,20 +38,14 @@ void SetOwnFont(QWidget* w, const QFont& font);
 // The peers inside w apply their fonts and/or colours again.
 void ReapplyChildren(QWidget* w, bool fonts, bool colors);
 
-class ControlPeer {
+class ControlPeer : public virtual TWSControl {
 public:
-  explicit ControlPeer(TControl* control) : m_control(control) {}
-  virtual ~ControlPeer() = default;
+  explicit ControlPeer(TControl* control) : m_control(control) { SetWidgetSetData(this); }
   ControlPeer(const ControlPeer&) = delete;
   ControlPeer& operator=(const ControlPeer&) = delete;
 
   virtual QWidget* widget() = 0;
   TControl* control() const { return m_control; }
-  // The control is going away; later Qt events are ignored.
-  void detach() { m_control = nullptr; }
-  bool isDispatching() const { return m_depth > 0; }
-  // The Qt event being translated, for the default handling of its message.
-  QEvent* qtEvent() const { return m_native; }
 
   // Runs f on behalf of a Qt event (nothing happens once detached).
   template <typename F>
@@ -65,24 +60,35 @@ public:
     }
   }
 
-  // The peer's widget geometry for the control's bounds (client offset of the parent).
-  virtual void applyBounds();
-  virtual void applyVisible();
-  virtual void applyEnabled();
-  virtual void applyFont();
-  virtual void applyColor();
-  virtual void applyCursor();
-  virtual void applyHint();
-  void applyAccessibleName();
-  void applyAccessibleDescription();
+  // TWSControl. The widget's geometry is the control's bounds plus the
+  // client offset of the parent.
+  void ApplyBounds() override;
+  void ApplyVisible() override;
+  void ApplyEnabled() override;
+  void ApplyFont() override;
+  void ApplyColor() override;
+  void ApplyCursor() override;
+  void ApplyHint() override;
+  void ApplyAccessibleName() override;
+  void ApplyAccessibleDescription() override;
   // Tells assistive tools that the control's expansion changed (Accessibility.cpp).
-  void applyAccessibleState();
-  virtual void applyText() {}
+  void ApplyAccessibleState() override;
+  void ApplyText() override {}
+  void Invalidate() override;
+  void Repaint() override;
+  void BringToFront() override;
+  TPoint ClientOrigin() const override;
+  void DefaultHandler(TMessage&) override {}
+  TShiftState ShiftState() const override;
+  bool IsDispatching() const override { return m_depth > 0; }
+  bool IsInside(const TWSControl* other) const override;
+  // Later Qt events are ignored.
+  void Detach() override { m_control = nullptr; }
+  void Destroy() override;
 
-  // Qt input -> messages. They return false when the control went away.
-  void mousePress(QMouseEvent* e);
-  void mouseRelease(QMouseEvent* e);
-  void mouseDoubleClick(QMouseEvent* e);
+  // Qt input -> messages (see RoutePeerInput).
+  // A press, release or double click: the button's message from one table.
+  void mouseButton(QMouseEvent* e);
   void mouseMove(QMouseEvent* e);
   void mouseEnter(QEvent* e);
   void mouseLeave(QEvent* e);
@@ -93,15 +99,17 @@ public:
   // A right click: WM_CONTEXTMENU at the click's screen position.
   void contextMenu(QContextMenuEvent* e);
 
-  // The peer of a widget, or nullptr.
+  // The peer of a widget, or of a control; nullptr when it has none.
   static ControlPeer* of(QObject* object);
-  // Deletes the peer now, or (while it is handling an event) as soon as that returns.
-  static void destroy(ControlPeer* peer);
+  static ControlPeer* of(const TControl* control);
 
   // Offset of the control's client area inside the widget.
   virtual QPoint clientOffset() const { return {}; }
 
 protected:
+  // The Qt event being translated, for the default handling of its message.
+  QEvent* currentEvent() const { return m_native; }
+
   TControl* m_control;
 
 private:
@@ -125,6 +133,16 @@ private:
   QEvent* m_native = nullptr;
 };
 
+// Implements the windowed control's part of the interface for every peer of one.
+class WinPeer : public ControlPeer, public virtual TWSWinControl {
+public:
+  using ControlPeer::ControlPeer;
+  void ActivateWindow() override;
+  void SetFocus() override;
+  bool Focused() const override;
+  void PrepareHosted() override;
+};
+
 // Builds a widget-local position from the control's client coordinates.
 QPoint ClientToWidget(TControl* control, int x, int y);
 // The messages' key state (MK_*) and shift state from Qt's.
@@ -135,17 +153,3 @@ uint16_t VirtualKeyFromQt(const QKeyEvent* e);
 char16_t CharFromQt(const QKeyEvent* e);
 // A Qt key event for a virtual-key code (messages sent by code).
 int QtKeyFromVirtualKey(uint16_t vk);
-
-inline intptr_t MakeLParam(int lo, int hi)
-{
-  return static_cast<intptr_t>((static_cast<uint32_t>(static_cast<uint16_t>(lo))) |
-                               (static_cast<uint32_t>(static_cast<uint16_t>(hi)) << 16));
-}
-inline int LParamX(intptr_t l) { return static_cast<int16_t>(static_cast<uint32_t>(l) & 0xFFFF); }
-inline int LParamY(intptr_t l) { return static_cast<int16_t>((static_cast<uint32_t>(l) >> 16) & 0xFFFF); }
-
-constexpr uintptr_t MK_LBUTTON = 0x0001;
-constexpr uintptr_t MK_RBUTTON = 0x0002;
-constexpr uintptr_t MK_SHIFT = 0x0004;
-constexpr uintptr_t MK_CONTROL = 0x0008;
-constexpr uintptr_t MK_MBUTTON = 0x0010;

@@ -1,13 +1,17 @@
 #include "classlib/qt/EditPeer.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 
+#include <algorithm>
 #include <utility>
 
 #include "classlib/StdCtrls.h"
@@ -19,7 +23,7 @@
 // cursor, which Qt reports to assistive tools, building their view of the
 // edit before it is even shown.
 EditPeer::EditPeer(TCustomEdit* control, const TCreateParams& params)
-    : QLineEdit(QString::fromStdString(control->StoredText()), ParentWidgetOf(params)), ControlPeer(control),
+    : QLineEdit(QString::fromStdString(control->StoredText()), ParentWidgetOf(params)), WinPeer(control),
       m_style(params.Style)
 {
   InstallAccessibleFactory();
@@ -47,6 +51,123 @@ QPoint EditPeer::clientOffset() const
   return {b, b};
 }
 
+namespace {
+QString toQString(const String& s) { return QString::fromStdString(s); }
+
+// Keys that type a character reach the edit only through WM_CHAR; a key event
+// that carries text but types none (Alt+letter, a menu accelerator) must not
+// reach the line edit, which would insert its text regardless.
+bool carriesText(const QKeyEvent* e)
+{
+  const QString text = e->text();
+  return !text.isEmpty() && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F;
+}
+} // namespace
+
+String EditPeer::Text() const { return text().toStdString(); }
+void EditPeer::SetText(const String& Value) { setText(toQString(Value)); }
+int EditPeer::GetTextLen() const { return static_cast<int>(text().size()); }
+int EditPeer::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
+int EditPeer::SelLength() const { return static_cast<int>(selectedText().size()); }
+String EditPeer::SelText() const { return selectedText().toStdString(); }
+void EditPeer::SetCursorPosition(int Position) { setCursorPosition(Position); }
+void EditPeer::SetSelection(int Start, int Length) { setSelection(Start, Length); }
+void EditPeer::SelectAll() { selectAll(); }
+void EditPeer::Deselect() { deselect(); }
+
+void EditPeer::InsertText(const String& Text, int Room)
+{
+  QString text = toQString(Text);
+  if (text.size() > Room) {
+    text.truncate(std::max(0, Room));
+    // Never half a character.
+    if (!text.isEmpty() && text.back().isHighSurrogate()) text.chop(1);
+  }
+  insert(text);
+}
+
+void EditPeer::DeleteForward() { del(); }
+void EditPeer::Backspace() { backspace(); }
+void EditPeer::CutToClipboard() { cut(); }
+void EditPeer::CopyToClipboard() { copy(); }
+void EditPeer::PasteFromClipboard() { paste(); }
+bool EditPeer::CanUndo() const { return isUndoAvailable(); }
+void EditPeer::Undo() { undo(); }
+bool EditPeer::Modified() const { return isModified(); }
+void EditPeer::SetModified(bool Value) { setModified(Value); }
+void EditPeer::SetReadOnly(bool Value) { setReadOnly(Value); }
+void EditPeer::SetTextMargins(int Left, int Right) { setTextMargins(Left, 0, Right, 0); }
+
+int EditPeer::PositionAt(TPoint ClientPoint) const
+{
+  const QPoint at = QPoint(ClientPoint.X, ClientPoint.Y) + clientOffset();
+  if (!rect().contains(at)) return -1;
+  return const_cast<EditPeer*>(this)->cursorPositionAt(at);
+}
+
+void EditPeer::DefaultHandler(TMessage& Message)
+{
+  switch (Message.Msg) {
+  case WM_KEYDOWN: {
+    const auto vk = static_cast<uint16_t>(Message.WParam);
+    auto* native = dynamic_cast<QKeyEvent*>(currentEvent());
+    if (native && VirtualKeyFromQt(native) == vk) {
+      if (CharFromQt(native) == 0 && !carriesText(native)) QLineEdit::keyPressEvent(native);
+      return;
+    }
+    // Sent by code: the caret keys, as the user would press them.
+    const int qtKey = QtKeyFromVirtualKey(vk);
+    switch (qtKey) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+      const TShiftState shift = ShiftState();
+      Qt::KeyboardModifiers mods;
+      if (shift.Contains(ssShift)) mods |= Qt::ShiftModifier;
+      if (shift.Contains(ssCtrl)) mods |= Qt::ControlModifier;
+      QKeyEvent synth(QEvent::KeyPress, qtKey, mods);
+      QLineEdit::keyPressEvent(&synth);
+      break;
+    }
+    default:
+      break;
+    }
+    return;
+  }
+  case WM_LBUTTONDOWN:
+  case WM_LBUTTONDBLCLK:
+  case WM_RBUTTONDOWN:
+    if (auto* native = dynamic_cast<QMouseEvent*>(currentEvent())) {
+      if (Message.Msg == WM_LBUTTONDBLCLK)
+        QLineEdit::mouseDoubleClickEvent(native);
+      else
+        QLineEdit::mousePressEvent(native);
+    }
+    return;
+  case WM_LBUTTONUP:
+  case WM_RBUTTONUP:
+    if (auto* native = dynamic_cast<QMouseEvent*>(currentEvent())) QLineEdit::mouseReleaseEvent(native);
+    return;
+  case WM_MOUSEMOVE:
+    if (auto* native = dynamic_cast<QMouseEvent*>(currentEvent())) QLineEdit::mouseMoveEvent(native);
+    return;
+  case WM_CONTEXTMENU: {
+    // The edit window's own menu of standard commands; from the keyboard, at the caret.
+    const QPoint at = Message.LParam == -1 ? mapToGlobal(inputMethodQuery(Qt::ImCursorRectangle).toRect().center())
+                                           : QPoint(LParamX(Message.LParam), LParamY(Message.LParam));
+    QContextMenuEvent request(QContextMenuEvent::Other, mapFromGlobal(at), at);
+    QCoreApplication::sendEvent(this, &request);
+    Message.Result = 1;
+    return;
+  }
+  default:
+    return;
+  }
+}
+
 void EditPeer::setTextQuietly(const QString& text)
 {
   m_quiet = true;
@@ -54,7 +175,7 @@ void EditPeer::setTextQuietly(const QString& text)
   m_quiet = false;
 }
 
-void EditPeer::applyText()
+void EditPeer::ApplyText()
 {
   TCustomEdit* e = edit();
   if (!e) return;
@@ -67,14 +188,14 @@ void EditPeer::applyText()
 
 // The font's colour and the control's colour go into the palette together,
 // so that the fields replayed one after the other set it once.
-void EditPeer::applyFont()
+void EditPeer::ApplyFont()
 {
   if (!m_control) return;
   SetOwnFont(this, ToQFont(*m_control->Font()));
-  applyColor();
+  ApplyColor();
 }
 
-void EditPeer::applyColor()
+void EditPeer::ApplyColor()
 {
   if (!m_control) return;
   const TColor textColor = m_control->Font()->Color();

@@ -1,7 +1,8 @@
 #pragma once
 // Private: the QLineEdit behind a TCustomEdit. Input reaches the control as
-// messages first; the line edit's own handlers run only as the edit's
-// default handling of those messages (TCustomEdit::DefaultHandler).
+// messages first; the line edit's own handlers run only as the default
+// handling of those messages (DefaultHandler, at the end of the control's
+// chain).
 
 #include <QLineEdit>
 
@@ -9,7 +10,7 @@
 
 class TCustomEdit;
 
-class EditPeer : public QLineEdit, public ControlPeer {
+class EditPeer : public QLineEdit, public WinPeer, public TWSCustomEdit {
   Q_OBJECT
 
 public:
@@ -17,19 +18,40 @@ public:
 
   QWidget* widget() override { return this; }
   QPoint clientOffset() const override;
-  void applyText() override;
-  void applyFont() override;
-  void applyColor() override;
+  void ApplyText() override;
+  void ApplyFont() override;
+  void ApplyColor() override;
 
   // Style bits of the window (ES_*, WS_*).
   uint32_t style() const { return m_style; }
 
-  // The line edit's own handling, for the default handling of the messages.
-  void nativeKeyPress(QKeyEvent* e) { QLineEdit::keyPressEvent(e); }
-  void nativeMousePress(QMouseEvent* e) { QLineEdit::mousePressEvent(e); }
-  void nativeMouseRelease(QMouseEvent* e) { QLineEdit::mouseReleaseEvent(e); }
-  void nativeMouseDoubleClick(QMouseEvent* e) { QLineEdit::mouseDoubleClickEvent(e); }
-  void nativeMouseMove(QMouseEvent* e) { QLineEdit::mouseMoveEvent(e); }
+  // The line edit's own handling of keys, mouse and the context menu.
+  void DefaultHandler(TMessage& Message) override;
+
+  // TWSCustomEdit
+  String Text() const override;
+  void SetText(const String& Value) override;
+  int GetTextLen() const override;
+  int SelStart() const override;
+  int SelLength() const override;
+  String SelText() const override;
+  void SetCursorPosition(int Position) override;
+  void SetSelection(int Start, int Length) override;
+  void SelectAll() override;
+  void Deselect() override;
+  void InsertText(const String& Text, int Room) override;
+  void DeleteForward() override;
+  void Backspace() override;
+  void CutToClipboard() override;
+  void CopyToClipboard() override;
+  void PasteFromClipboard() override;
+  bool CanUndo() const override;
+  void Undo() override;
+  bool Modified() const override;
+  void SetModified(bool Value) override;
+  void SetReadOnly(bool Value) override;
+  void SetTextMargins(int Left, int Right) override;
+  int PositionAt(TPoint ClientPoint) const override;
 
   // Text set by the library: no change notification while the fields are replayed.
   void setTextQuietly(const QString& text);
@@ -48,5 +70,5 @@ private:
 
   uint32_t m_style;
   bool m_quiet = false;
-  bool m_madeWithText = true; // until the first applyText()
+  bool m_madeWithText = true; // until the first ApplyText()
 };

@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QWindow>
 
-#include "classlib/Canvas.h"
 #include "classlib/Forms.h"
+#include "classlib/qt/ApplicationPeer.h"
 #include "classlib/qt/CanvasQt.h"
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/WinControlPeer.h"
@@ -29,18 +29,18 @@ bool CompositorPlacesPopups()
 constexpr uint KeepBelowOrAbove = 1 | 2 | 8;
 } // namespace
 
-FormPeer::FormPeer(TForm* form, const TCreateParams&) : QWidget(nullptr), ControlPeer(form)
+FormPeer::FormPeer(TForm* form, const TCreateParams&) : QWidget(nullptr), WinPeer(form)
 {
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
   setAutoFillBackground(true);
   setAttribute(Qt::WA_DeleteOnClose, false);
-  applyBorder();
+  ApplyBorder();
 }
 
 TForm* FormPeer::form() const { return static_cast<TForm*>(m_control); }
 
-void FormPeer::applyBorder()
+void FormPeer::ApplyBorder()
 {
   TForm* f = form();
   if (!f) return;
@@ -55,14 +55,14 @@ void FormPeer::applyBorder()
   const bool visible = isVisible();
   setWindowFlags(flags);
   if (visible) show();
-  applyBounds();
+  ApplyBounds();
 }
 
 QWidget* FormPeer::popupAnchor() const
 {
   TForm* f = form();
   if (!f || f->BorderStyle() != bsNone || !f->PopupAnchor() || !CompositorPlacesPopups()) return nullptr;
-  ControlPeer* anchor = f->PopupAnchor()->Peer();
+  ControlPeer* anchor = ControlPeer::of(f->PopupAnchor());
   return anchor ? anchor->widget() : nullptr;
 }
 
@@ -84,7 +84,7 @@ void FormPeer::attachToAnchor()
   handle->setProperty("_q_waylandPopupConstraintAdjustment", KeepBelowOrAbove);
 }
 
-void FormPeer::applyBounds()
+void FormPeer::ApplyBounds()
 {
   TForm* f = form();
   if (!f) return;
@@ -100,12 +100,30 @@ void FormPeer::applyBounds()
   }
 }
 
-void FormPeer::applyText()
+void FormPeer::ShowWindow()
+{
+  show();
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise(); // unsupported there
+  activateWindow();
+}
+
+bool FormPeer::HideWindow()
+{
+  const bool wasActive = QApplication::activeWindow() == this;
+  hide();
+  return wasActive;
+}
+
+bool FormPeer::Active() const { return isActiveWindow(); }
+void FormPeer::Activate() { ApplicationPeer::activate(this); }
+void FormPeer::FocusWindow() { setFocus(Qt::ActiveWindowFocusReason); }
+
+void FormPeer::ApplyText()
 {
   if (TForm* f = form()) setWindowTitle(QString::fromStdString(f->Caption()));
 }
 
-void FormPeer::applyColor()
+void FormPeer::ApplyColor()
 {
   if (m_control) SetOwnColors(this, {{QPalette::Window, m_control->Color()}});
 }
@@ -160,9 +178,8 @@ void FormPeer::paintEvent(QPaintEvent*)
   if (!f) return;
   call(nullptr, [&] {
     QPainter painter(this);
-    TCanvas* canvas = f->Canvas();
-    TCanvasPaintScope scope(*canvas, painter);
-    f->Paint();
+    CanvasQt surface(painter);
+    f->PaintOn(surface);
   });
 }
 

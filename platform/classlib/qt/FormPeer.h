@@ -7,19 +7,24 @@
 
 class TForm;
 
-class FormPeer : public QWidget, public ControlPeer {
+class FormPeer : public QWidget, public WinPeer, public TWSForm {
   Q_OBJECT
 
 public:
   FormPeer(TForm* form, const TCreateParams& params);
 
   QWidget* widget() override { return this; }
-  void applyBounds() override;
-  void applyVisible() override {} // the form shows and hides itself (activation)
-  void applyText() override;
-  void applyColor() override;
-  // Frame and fixed size from the border style.
-  void applyBorder();
+  void ApplyBounds() override;
+  void ApplyVisible() override {} // the form shows and hides itself (activation)
+  void ApplyText() override;
+  void ApplyColor() override;
+  // TWSForm
+  void ApplyBorder() override;
+  void ShowWindow() override;
+  bool HideWindow() override;
+  bool Active() const override;
+  void Activate() override;
+  void FocusWindow() override;
 
 protected:
   bool event(QEvent* e) override;

@@ -1,5 +1,7 @@
 #include "classlib/qt/GraphicsQt.h"
 
+#include "classlib/qt/ImageQt.h"
+
 #include <QFontMetrics>
 #include <QPalette>
 
@@ -138,4 +140,9 @@ int LineHeightOf(const TFont& Font)
   return Made.LineHeight;
 }
 
-const QImage& BitmapImage(const TBitmap& Bitmap) { return Bitmap.Impl().Image; }
+const QImage& BitmapImage(const TBitmap& Bitmap)
+{
+  static const QImage Null;
+  const auto* image = dynamic_cast<const ImageQt*>(Bitmap.Image());
+  return image ? image->image() : Null;
+}

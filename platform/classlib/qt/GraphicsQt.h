@@ -9,11 +9,6 @@
 
 #include "classlib/Graphics.h"
 
-struct TBitmap::TImpl {
-  std::vector<uint8_t> File; // the bitmap file as loaded, or empty
-  QImage Image;
-};
-
 // System colours come from the application's palette (clWindow -> Base, ...).
 QColor ToQColor(TColor Color);
 // The same, with system colours taken from System (a host program's palette).
@@ -22,6 +17,7 @@ QColor ToQColor(TColor Color, const QPalette& System);
 QFont ToQFont(const TFont& Font);
 // The height of a line of text in the font, as QFontMetrics::height() gives it.
 int LineHeightOf(const TFont& Font);
+// The decoded picture; a null image when the bitmap is empty.
 const QImage& BitmapImage(const TBitmap& Bitmap);
 
 // For the library's caches of Qt objects: calls Drop when the application

@@ -1,7 +1,6 @@
 #include "classlib/qt/HostWindow.h"
 
 #include <QCoreApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
 
@@ -68,19 +67,6 @@ QWidget* HostWidget(HWND Handle)
   return it == t.ByHandle.end() ? nullptr : it->second.data();
 }
 
-bool IsHosted(TControl* Control)
-{
-  TWinControl* top = GetParentWindow(Control);
-  return top && top->ParentWindow() != nullptr;
-}
-
-void PrepareHostedPeer(ControlPeer* Peer)
-{
-  // Qt's focus chain only stops at widgets that take Tab focus; the
-  // library's own peers leave focus moves to the library.
-  if (Peer) Peer->widget()->setFocusPolicy(Qt::StrongFocus);
-}
-
 void MoveHostFocus(ControlPeer* From, bool Forward)
 {
   QWidget* w = From ? From->widget()->parentWidget() : nullptr;
@@ -90,12 +76,4 @@ void MoveHostFocus(ControlPeer* From, bool Forward)
   QKeyEvent key(QEvent::KeyPress, Forward ? Qt::Key_Tab : Qt::Key_Backtab,
                 Forward ? Qt::NoModifier : Qt::ShiftModifier);
   QCoreApplication::sendEvent(w, &key);
-}
-
-bool HostFocusMoved(ControlPeer* Peer)
-{
-  auto* e = Peer ? dynamic_cast<QFocusEvent*>(Peer->qtEvent()) : nullptr;
-  if (!e) return true;
-  const Qt::FocusReason r = e->reason();
-  return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
 }

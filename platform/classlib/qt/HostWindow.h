@@ -11,19 +11,14 @@
 
 #include "classlib/Controls.h"
 
+class ControlPeer;
+
 // The handle standing for a host widget (the same one every time while the
 // widget lives); nullptr for nullptr. FindControl finds no control for it.
 HWND HostWindowHandle(QWidget* Host);
 // The host widget of a handle, or nullptr (a control's handle, or a widget gone).
 QWidget* HostWidget(HWND Handle);
 
-// The top control of Control's parent chain sits in a host widget.
-bool IsHosted(TControl* Control);
-// A new peer of a hosted control joins the host's focus chain.
-void PrepareHostedPeer(ControlPeer* Peer);
 // Tab or Backtab leaving a hosted control: the host's next (or previous)
 // widget in its focus chain takes the focus.
 void MoveHostFocus(ControlPeer* From, bool Forward);
-// The focus event being handled moved the focus between widgets (not a
-// window's activation or a popup's coming and going).
-bool HostFocusMoved(ControlPeer* Peer);

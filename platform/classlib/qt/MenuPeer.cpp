@@ -40,17 +40,16 @@ MenuPeer::MenuPeer(TPopupMenu* menu) : m_menu(menu) {}
 
 MenuPeer::~MenuPeer() { delete m_qmenu.data(); }
 
-void MenuPeer::destroy(MenuPeer* peer)
+void MenuPeer::Destroy()
 {
-  if (!peer) return;
-  peer->m_menu = nullptr;
-  if (peer->m_depth == 0) {
-    delete peer;
+  m_menu = nullptr;
+  if (m_depth == 0) {
+    delete this;
     return;
   }
   // Qt is inside one of the menu's handlers: let it return first.
-  if (peer->m_qmenu) peer->m_qmenu->hide();
-  peer->deleteLater();
+  if (m_qmenu) m_qmenu->hide();
+  deleteLater();
 }
 
 void MenuPeer::dispose(QMenu* menu)
@@ -89,14 +88,14 @@ void MenuPeer::run(TMenuItem* item, F&& f)
   }
 }
 
-void MenuPeer::popup(int x, int y)
+void MenuPeer::Popup(int X, int Y)
 {
   if (!m_menu) return;
   dispose(m_qmenu);
   auto* menu = new QMenu;
   m_qmenu = menu;
   fill(menu, m_menu->Items());
-  if (!menu->isEmpty()) menu->popup(QPoint(x, y));
+  if (!menu->isEmpty()) menu->popup(QPoint(X, Y));
 }
 
 void MenuPeer::fill(QMenu* target, TMenuItem* parent)

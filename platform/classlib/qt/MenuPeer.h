@@ -8,10 +8,12 @@
 #include <QObject>
 #include <QPointer>
 
+#include "classlib/WidgetSet.h"
+
 class TMenuItem;
 class TPopupMenu;
 
-class MenuPeer : public QObject {
+class MenuPeer : public QObject, public TWSPopupMenu {
   Q_OBJECT
 
 public:
@@ -19,13 +21,13 @@ public:
   ~MenuPeer() override;
 
   // Shows the items at a screen position; an empty menu is not shown.
-  void popup(int x, int y);
+  void Popup(int X, int Y) override;
   // The menu built last (shown or not), or nullptr.
   QMenu* menu() const { return m_qmenu; }
 
   // Deletes the peer now, or (while it runs an item's handler) as soon as
   // that returns; either way the menu no longer reaches its items.
-  static void destroy(MenuPeer* peer);
+  void Destroy() override;
 
 private:
   void fill(QMenu* target, TMenuItem* parent);

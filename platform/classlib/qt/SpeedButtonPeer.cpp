@@ -9,6 +9,7 @@
 #include "classlib/qt/Accessibility.h"
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/TextLayoutCache.h"
+#include "classlib/qt/WinControlPeer.h"
 
 SpeedButtonLayout LayoutSpeedButton(QSize Client, QSize Glyph, QSize Text, int Margin, int Spacing)
 {
@@ -93,12 +94,12 @@ SpeedButtonPeer::SpeedButtonPeer(TSpeedButton* Control, QWidget* Parent)
   setMouseTracking(false);
   connect(this, &QAbstractButton::clicked, this, &SpeedButtonPeer::pressedByAccessibility);
   // The font and the caption come with the replay of the control's fields.
-  glyphChanged();
+  GlyphChanged();
 }
 
 TSpeedButton* SpeedButtonPeer::button() const { return static_cast<TSpeedButton*>(m_control); }
 
-void SpeedButtonPeer::applyText()
+void SpeedButtonPeer::ApplyText()
 {
   if (!button()) return;
   setText(ToQString(button()->Caption())); // also the accessible name
@@ -106,7 +107,7 @@ void SpeedButtonPeer::applyText()
   update();
 }
 
-void SpeedButtonPeer::applyFont()
+void SpeedButtonPeer::ApplyFont()
 {
   if (!button()) return;
   m_font = ToQFont(*button()->Font());
@@ -125,7 +126,7 @@ void SpeedButtonPeer::prepareCaption()
   m_captionSize = Caption.isEmpty() ? QSize(0, 0) : QSize(Prepared.Width, Prepared.Height);
 }
 
-void SpeedButtonPeer::glyphChanged()
+void SpeedButtonPeer::GlyphChanged()
 {
   if (!button()) return;
   m_glyph = CachedTransparentGlyph(BitmapImage(*button()->Glyph()));
@@ -190,12 +191,11 @@ void SpeedButtonPeer::paintEvent(QPaintEvent*)
   }
 }
 
-void SpeedButtonPeer::mousePressEvent(QMouseEvent* Event) { mousePress(Event); }
-void SpeedButtonPeer::mouseReleaseEvent(QMouseEvent* Event) { mouseRelease(Event); }
-void SpeedButtonPeer::mouseDoubleClickEvent(QMouseEvent* Event) { mouseDoubleClick(Event); }
-void SpeedButtonPeer::mouseMoveEvent(QMouseEvent* Event) { mouseMove(Event); }
-void SpeedButtonPeer::enterEvent(QEnterEvent* Event) { mouseEnter(Event); }
-void SpeedButtonPeer::leaveEvent(QEvent* Event) { mouseLeave(Event); }
+bool SpeedButtonPeer::event(QEvent* Event)
+{
+  if (RoutePeerInput(this, Event, PeerMouse)) return true;
+  return QAbstractButton::event(Event);
+}
 // Never focused, so keys meant for the window are not the button's to take.
 void SpeedButtonPeer::keyPressEvent(QKeyEvent* Event) { QWidget::keyPressEvent(Event); }
 void SpeedButtonPeer::keyReleaseEvent(QKeyEvent* Event) { QWidget::keyReleaseEvent(Event); }

@@ -27,32 +27,28 @@ SpeedButtonLayout LayoutSpeedButton(QSize Client, QSize Glyph, QSize Text, int M
 // The picture with every pixel of its bottom-left pixel's colour made transparent.
 QPixmap TransparentGlyph(const QImage& Image);
 
-class SpeedButtonPeer : public QAbstractButton, public ControlPeer {
+class SpeedButtonPeer : public QAbstractButton, public ControlPeer, public TWSSpeedButton {
   Q_OBJECT
 
 public:
   SpeedButtonPeer(TSpeedButton* Control, QWidget* Parent);
 
   QWidget* widget() override { return this; }
-  void applyText() override;
-  void applyFont() override;
+  void ApplyText() override;
+  void ApplyFont() override;
   // A speed button has no background of its own: whatever the control's
   // colour, its parent's painting shows through.
-  void applyColor() override {}
+  void ApplyColor() override {}
 
   // The control's picture changed: rebuild the cached pixmap (once per change).
-  void glyphChanged();
+  void GlyphChanged() override;
 
   QSize sizeHint() const override;
 
 protected:
+  // Mouse input goes to the control's messages, never to the base class.
+  bool event(QEvent* Event) override;
   void paintEvent(QPaintEvent* Event) override;
-  void mousePressEvent(QMouseEvent* Event) override;
-  void mouseReleaseEvent(QMouseEvent* Event) override;
-  void mouseDoubleClickEvent(QMouseEvent* Event) override;
-  void mouseMoveEvent(QMouseEvent* Event) override;
-  void enterEvent(QEnterEvent* Event) override;
-  void leaveEvent(QEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void keyReleaseEvent(QKeyEvent* Event) override;
 

@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "classlib/Canvas.h"
 #include "classlib/qt/CanvasQt.h"
 #include "classlib/qt/HostWindow.h"
 
@@ -15,11 +14,31 @@ QWidget* ParentWidgetOf(const TCreateParams& Params)
 {
   TWinControl* parent = FindControl(Params.WndParent);
   if (!parent) return HostWidget(Params.WndParent);
-  return parent->Peer() ? parent->Peer()->widget() : nullptr;
+  ControlPeer* peer = ControlPeer::of(parent);
+  return peer ? peer->widget() : nullptr;
 }
 
-bool RoutePeerInput(ControlPeer* Peer, QEvent* Event)
+namespace {
+unsigned KindOf(QEvent::Type Type)
 {
+  switch (Type) {
+  case QEvent::ContextMenu: return PeerContextMenu;
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonRelease:
+  case QEvent::MouseButtonDblClick:
+  case QEvent::MouseMove:
+  case QEvent::Enter:
+  case QEvent::Leave: return PeerMouse;
+  case QEvent::KeyPress:
+  case QEvent::KeyRelease: return PeerKeys;
+  default: return 0;
+  }
+}
+} // namespace
+
+bool RoutePeerInput(ControlPeer* Peer, QEvent* Event, unsigned Kinds)
+{
+  if (!(KindOf(Event->type()) & Kinds)) return false;
   switch (Event->type()) {
   case QEvent::ContextMenu: {
     auto* e = static_cast<QContextMenuEvent*>(Event);
@@ -33,15 +52,9 @@ bool RoutePeerInput(ControlPeer* Peer, QEvent* Event)
     return true;
   }
   case QEvent::MouseButtonPress:
-    Peer->mousePress(static_cast<QMouseEvent*>(Event));
-    Event->accept();
-    return true;
   case QEvent::MouseButtonRelease:
-    Peer->mouseRelease(static_cast<QMouseEvent*>(Event));
-    Event->accept();
-    return true;
   case QEvent::MouseButtonDblClick:
-    Peer->mouseDoubleClick(static_cast<QMouseEvent*>(Event));
+    Peer->mouseButton(static_cast<QMouseEvent*>(Event));
     Event->accept();
     return true;
   case QEvent::MouseMove:
@@ -68,7 +81,7 @@ bool RoutePeerInput(ControlPeer* Peer, QEvent* Event)
 }
 
 WinControlPeer::WinControlPeer(TWinControl* Control, const TCreateParams& Params)
-    : QWidget(ParentWidgetOf(Params)), ControlPeer(Control)
+    : QWidget(ParentWidgetOf(Params)), WinPeer(Control)
 {
   // The library moves the focus itself (clicks, Tab, SetFocus).
   setFocusPolicy(Qt::NoFocus);
@@ -111,9 +124,7 @@ void GraphicControlPeer::paintEvent(QPaintEvent*)
   if (!control) return;
   call(nullptr, [&] {
     QPainter painter(this);
-    TCanvas* canvas = control->Canvas();
-    canvas->SetFont(control->Font());
-    TCanvasPaintScope scope(*canvas, painter);
-    control->Paint();
+    CanvasQt surface(painter);
+    control->PaintOn(surface);
   });
 }

@@ -9,11 +9,20 @@
 // The parent widget for a new peer: the window of Params.WndParent.
 QWidget* ParentWidgetOf(const TCreateParams& Params);
 
-// Events every peer routes the same way: mouse and keys become messages.
-// Returns true when the event was used up.
-bool RoutePeerInput(ControlPeer* Peer, QEvent* Event);
+// What a peer takes from Qt as the library's input.
+enum PeerInput : unsigned {
+  PeerMouse = 1,       // buttons, moves, entering and leaving
+  PeerKeys = 2,        // key presses and releases
+  PeerContextMenu = 4, // a right click's menu request
+  PeerAllInput = PeerMouse | PeerKeys | PeerContextMenu,
+};
 
-class WinControlPeer : public QWidget, public ControlPeer {
+// The one way Qt input enters the library: every peer's event() hands its
+// events here first, and those of the kinds it takes become messages.
+// Returns true when the event was used up.
+bool RoutePeerInput(ControlPeer* Peer, QEvent* Event, unsigned Kinds = PeerAllInput);
+
+class WinControlPeer : public QWidget, public WinPeer {
   Q_OBJECT
 
 public:
@@ -34,8 +43,8 @@ public:
   // A windowless control has no background of its own unless it paints one,
   // and it paints its text through its canvas with the control's own font:
   // the widget's font and palette are never used.
-  void applyColor() override {}
-  void applyFont() override {}
+  void ApplyColor() override {}
+  void ApplyFont() override {}
 
 protected:
   bool event(QEvent* Event) override;

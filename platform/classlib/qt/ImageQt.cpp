@@ -1,0 +1,86 @@
+#include "classlib/qt/ImageQt.h"
+
+#include <QBuffer>
+#include <QByteArray>
+
+#include "classlib/BitmapFile.h"
+
+namespace {
+
+// The usual files, uncompressed with a colour table or 24-bit pixels, are
+// decoded here: for the small pictures buttons carry, going through Qt's
+// reader (a buffer device, a format plug-in, line-by-line reads) costs ten
+// times the decoding. A null image sends the file to Qt's reader. The
+// checked header guarantees every row and colour read here is in the file.
+QImage decodeUncompressed(const std::vector<uint8_t>& F, const TBitmapHeader& H)
+{
+  if (H.Compression != 0 || (H.InfoSize != 12 && H.InfoSize != 40)) return {};
+  if (H.Bits != 1 && H.Bits != 4 && H.Bits != 8 && H.Bits != 24) return {};
+  const int width = static_cast<int>(H.Width), height = static_cast<int>(H.Height);
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) return {};
+  QRgb table[256] = {}; // indices past the file's table show black
+  for (uint64_t i = 0; i < H.Colors; ++i) {
+    const uint8_t* entry = &F[14 + H.InfoSize + i * H.EntrySize];
+    table[i] = qRgb(entry[2], entry[1], entry[0]);
+  }
+  const uint64_t rowSize = ((uint64_t(width) * H.Bits + 31) / 32) * 4;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = &F[H.OffBits + uint64_t(y) * rowSize];
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(H.TopDown ? y : height - 1 - y));
+    switch (H.Bits) {
+    case 1:
+      for (int x = 0; x < width; ++x) out[x] = table[(row[x >> 3] >> (7 - (x & 7))) & 1];
+      break;
+    case 4: {
+      int x = 0;
+      for (; x + 1 < width; x += 2) {
+        const uint8_t pair = row[x >> 1];
+        out[x] = table[pair >> 4];
+        out[x + 1] = table[pair & 0xF];
+      }
+      if (x < width) out[x] = table[row[x >> 1] >> 4];
+      break;
+    }
+    case 8:
+      for (int x = 0; x < width; ++x) out[x] = table[row[x]];
+      break;
+    default:
+      for (int x = 0; x < width; ++x) out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+      break;
+    }
+  }
+  return image;
+}
+
+} // namespace
+
+std::vector<uint8_t> ImageQt::SaveToBytes() const
+{
+  QByteArray out;
+  QBuffer buffer(&out);
+  buffer.open(QIODevice::WriteOnly);
+  m_image.save(&buffer, "BMP");
+  return std::vector<uint8_t>(out.begin(), out.end());
+}
+
+std::unique_ptr<TWSImage> MakeWhiteImage(int width, int height)
+{
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) return nullptr;
+  image.fill(Qt::white);
+  return std::make_unique<ImageQt>(std::move(image));
+}
+
+std::unique_ptr<TWSImage> DecodeBitmapFile(const std::vector<uint8_t>& file, const TBitmapHeader& header)
+{
+  QImage image = decodeUncompressed(file, header);
+  if (image.isNull()) {
+    image = QImage::fromData(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size())),
+        "BMP");
+    if (image.isNull()) return nullptr;
+    image.detach();
+  }
+  return std::make_unique<ImageQt>(std::move(image));
+}

@@ -1,0 +1,240 @@
+// The Qt 6 widget set: the application and its event loop, the peers'
+// factory, fonts, images, screens and the clipboard, registered as the
+// library's widget set when the program starts.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <algorithm>
+#include <climits>
+
+#include "classlib/Buttons.h"
+#include "classlib/Forms.h"
+#include "classlib/Menus.h"
+#include "classlib/StdCtrls.h"
+#include "classlib/WidgetSet.h"
+#include "classlib/qt/ApplicationPeer.h"
+#include "classlib/qt/ControlPeer.h"
+#include "classlib/qt/EditPeer.h"
+#include "classlib/qt/FormPeer.h"
+#include "classlib/qt/GraphicsQt.h"
+#include "classlib/qt/ImageQt.h"
+#include "classlib/qt/MenuPeer.h"
+#include "classlib/qt/SpeedButtonPeer.h"
+#include "classlib/qt/TextLayoutCache.h"
+#include "classlib/qt/WinControlPeer.h"
+
+namespace {
+
+class QtWidgetSet : public TWidgetSet {
+public:
+  bool Started() const override { return QApplication::instance() != nullptr; }
+
+  void Start(int& Argc, char** Argv) override
+  {
+    m_owned = new QApplication(Argc, Argv);
+    // A host program's own QApplication keeps its quit behaviour, palette and fonts.
+    QApplication::setQuitOnLastWindowClosed(false);
+  }
+
+  void Attach() override { ApplicationPeer::instance(); }
+
+  void Finish() override
+  {
+    delete m_owned;
+    m_owned = nullptr;
+  }
+
+  void RunLoop() override { QApplication::exec(); }
+
+  void QuitLoop() override
+  {
+    if (QCoreApplication::instance()) QCoreApplication::exit(0);
+  }
+
+  void ProcessMessages() override
+  {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    FlushDeferred();
+  }
+
+  void FlushDeferred() override
+  {
+    if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  bool PostMessage(HWND Handle, uint32_t Msg, uintptr_t WParam, intptr_t LParam) override
+  {
+    ApplicationPeer* peer = ApplicationPeer::instance();
+    if (!peer) return false;
+    peer->post(Handle, Msg, WParam, LParam);
+    return true;
+  }
+
+  void ShowErrorBox(const String& Title, const String& Text, TForm* Over) override
+  {
+    if (!QApplication::instance()) return;
+    ControlPeer* over = ControlPeer::of(Over);
+    QWidget* parent = over && over->widget()->isVisible() ? over->widget() : nullptr;
+    QMessageBox::critical(parent, QString::fromStdString(Title), QString::fromStdString(Text));
+  }
+
+  TWinControl* FocusedControl() const override
+  {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+      if (ControlPeer* peer = ControlPeer::of(w))
+        if (auto* win = dynamic_cast<TWinControl*>(peer->control())) return win;
+    return nullptr;
+  }
+
+  TShiftState KeyboardShiftState() const override { return ShiftFromQt(QGuiApplication::keyboardModifiers()); }
+
+  TWSWinControl* CreateWinControl(TWinControl* Control, const TCreateParams& Params) override
+  {
+    return new WinControlPeer(Control, Params);
+  }
+
+  TWSControl* CreateGraphicControl(TGraphicControl* Control, const TCreateParams& Params) override
+  {
+    return new GraphicControlPeer(Control, ParentWidgetOf(Params));
+  }
+
+  TWSCustomEdit* CreateEdit(TCustomEdit* Control, const TCreateParams& Params) override
+  {
+    return new EditPeer(Control, Params);
+  }
+
+  TWSSpeedButton* CreateSpeedButton(TSpeedButton* Control, const TCreateParams& Params) override
+  {
+    return new SpeedButtonPeer(Control, ParentWidgetOf(Params));
+  }
+
+  TWSForm* CreateForm(TForm* Form, const TCreateParams& Params) override { return new FormPeer(Form, Params); }
+
+  TWSPopupMenu* CreatePopupMenu(TPopupMenu* Menu) override { return new MenuPeer(Menu); }
+
+  int TextWidth(const TFont& Font, const String& Text) override
+  {
+    return PreparedTextFor(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())), ToQFont(Font)).Width;
+  }
+
+  int LineHeight(const TFont& Font) override { return LineHeightOf(Font); }
+
+  int TextLength(const String& Text) const override { return static_cast<int>(QString::fromStdString(Text).size()); }
+
+  void GetSystemFont(TFont& Font) override
+  {
+    const QFont f = QGuiApplication::font();
+    Font.SetName(f.family().toStdString());
+    if (f.pixelSize() > 0)
+      Font.SetHeight(-f.pixelSize());
+    else
+      Font.SetSize(static_cast<int>(f.pointSizeF() + 0.5));
+  }
+
+  int SystemFontLineHeight() override { return QFontMetrics(QGuiApplication::font()).height(); }
+
+  TColor SystemColorToRGB(TColor Color) const override
+  {
+    const QColor q = ToQColor(Color);
+    return q.red() | (q.green() << 8) | (q.blue() << 16);
+  }
+
+  std::unique_ptr<TWSImage> CreateImage(int Width, int Height) override { return MakeWhiteImage(Width, Height); }
+
+  std::unique_ptr<TWSImage> DecodeBitmap(const std::vector<uint8_t>& File, const TBitmapHeader& Header) override
+  {
+    return DecodeBitmapFile(File, Header);
+  }
+
+  int PrimaryScreenWidth() const override
+  {
+    QScreen* screen = primaryScreen();
+    return screen ? screen->geometry().width() : 0;
+  }
+
+  int PrimaryScreenHeight() const override
+  {
+    QScreen* screen = primaryScreen();
+    return screen ? screen->geometry().height() : 0;
+  }
+
+  TRect WorkAreaAt(TPoint Point) const override
+  {
+    if (!QGuiApplication::instance()) return {};
+    // A Wayland client is never told where its windows are, so no point of
+    // its own is near any edge; the compositor keeps its popups on screen.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+      return {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    const QPoint at(Point.X, Point.Y);
+    QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen) {
+      // Off every screen: the nearest one, as a window placed there would be moved to.
+      qint64 best = -1;
+      for (QScreen* s : QGuiApplication::screens()) {
+        const QRect g = s->geometry();
+        const qint64 dx = std::max({qint64(g.left()) - at.x(), qint64(0), qint64(at.x()) - g.right()});
+        const qint64 dy = std::max({qint64(g.top()) - at.y(), qint64(0), qint64(at.y()) - g.bottom()});
+        const qint64 distance = dx * dx + dy * dy;
+        if (best < 0 || distance < best) {
+          best = distance;
+          screen = s;
+        }
+      }
+    }
+    if (!screen) return {};
+    const QRect r = screen->availableGeometry();
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  }
+
+  TPoint CursorPos() const override
+  {
+    if (!QGuiApplication::instance()) return {};
+    const QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
+  }
+
+  String ClipboardText() const override
+  {
+    if (!QGuiApplication::instance()) return {};
+    return QGuiApplication::clipboard()->text().toStdString();
+  }
+
+  bool HasPrimarySelection() const override
+  {
+    return QGuiApplication::instance() && QGuiApplication::clipboard()->supportsSelection();
+  }
+
+  String PrimarySelectionText() const override
+  {
+    if (!QGuiApplication::instance()) return {};
+    return QGuiApplication::clipboard()->text(QClipboard::Selection).toStdString();
+  }
+
+private:
+  static QScreen* primaryScreen() { return QGuiApplication::instance() ? QGuiApplication::primaryScreen() : nullptr; }
+
+  QApplication* m_owned = nullptr;
+};
+
+// Registered while the program starts, before main(). Never destroyed: the
+// library may still ask it for things while statics go at exit.
+[[maybe_unused]] const bool registered = [] {
+  RegisterWidgetSet(new QtWidgetSet);
+  return true;
+}();
+
+} // namespace
+
+// The linker keeps this file, and so the registration above, in every
+// program that links the widget set (quidlet::qt asks for this symbol with
+// --undefined): nothing else in the library refers to the widget set, and
+// without it a static library's registration object would be left out.
+extern "C" {
+extern const char quidlet_qt_widget_set[];
+const char quidlet_qt_widget_set[] = "Qt 6 Widgets";
+}
