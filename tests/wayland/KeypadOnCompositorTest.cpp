@@ -262,4 +262,22 @@ TEST_F(KeypadOnCompositor, ClickOnTheDropButtonClosesItWithoutReopening)
   OpenKeypad();
 }
 
+// Qt 6.4's Wayland plugin can deadlock while the application object is
+// destroyed (its event thread waits for a read the main thread prepared and
+// never finishes), hanging a finished run now and then. This program ends
+// with its verdict instead, before main lets go of the application.
+class EndBeforeQtTearDown : public testing::Environment {
+public:
+  void TearDown() override
+  {
+    quidlet_test::ProcessEvents();
+    const bool Passed = testing::UnitTest::GetInstance()->Passed();
+    std::printf("[ %s ] wayland keypad tests\n", Passed ? "PASSED" : "FAILED");
+    std::fflush(nullptr);
+    std::exit(Passed ? 0 : 1);
+  }
+};
+
+const testing::Environment* const EndEarly = testing::AddGlobalTestEnvironment(new EndBeforeQtTearDown);
+
 } // namespace
