@@ -165,15 +165,18 @@ TEST_F(KeypadOnCompositor, OpensAsPopupSurfaceAgainstTheBoxsBottomEdge)
 
   // What the compositor shows: the keypad's colour starts just inside its
   // one-pixel frame, right under the box.
+  std::optional<QImage> Shot;
   QRect Keypad;
   const bool Shown = WaitFor(
       [&] {
-        const std::optional<QImage> Shot = Screenshot();
+        Shot = Screenshot();
         Keypad = Shot ? Extent(*Shot, KeypadColor) : QRect();
         return !Keypad.isEmpty();
       },
       Generous);
   ASSERT_TRUE(Shown) << "no keypad pixels on the compositor's output";
+  ASSERT_EQ(Extent(*Shot, FormColor).topLeft(), QPoint(0, 0))
+      << "the test window does not start at the output's corner: window and output coordinates differ";
   EXPECT_TRUE(Keypad.left() >= Place.x() && Keypad.left() <= Place.x() + 2 && Keypad.top() >= Place.y() &&
               Keypad.top() <= Place.y() + 2)
       << "keypad's pixels start at (" << Keypad.left() << ", " << Keypad.top() << "), not at the box's bottom-left ("
