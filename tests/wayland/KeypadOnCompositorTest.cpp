@@ -30,9 +30,9 @@
 
 using quidlet_test::WaitFor;
 
-// Qt's Wayland plugin leaves a few protocol objects to the process's end:
-// a bare QWidget shown on Wayland and closed reports the same 560 bytes.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libwayland-client.so\n"; }
+// The program ends before Qt lets go of what it keeps (see EndBeforeQtTearDown):
+// font configuration Qt holds until then is no leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 
@@ -128,8 +128,10 @@ protected:
 
   void SetUp() override
   {
-    ASSERT_TRUE(WaitFor([] { return WidgetOf(Form)->windowHandle()->isExposed(); }, Generous))
-        << "the compositor never showed the test window";
+    // Qt calls the window exposed once the compositor has configured it; it
+    // takes input only once mapped, which the shell's activation shows.
+    ASSERT_TRUE(WaitFor([] { return WidgetOf(Form)->isActiveWindow(); }, Generous))
+        << "the compositor never showed and activated the test window";
     ASSERT_EQ(Box->Popup(), nullptr) << "a keypad was left open";
   }
 
