@@ -30,9 +30,9 @@
 
 using quidlet_test::WaitFor;
 
-// Qt's Wayland plugin leaves a few protocol objects to the process's end:
-// a bare QWidget shown on Wayland and closed reports the same 560 bytes.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libwayland-client.so\n"; }
+// The program ends before Qt lets go of what it keeps (see EndBeforeQtTearDown):
+// font configuration Qt holds until then is no leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 
@@ -128,8 +128,10 @@ protected:
 
   void SetUp() override
   {
-    ASSERT_TRUE(WaitFor([] { return WidgetOf(Form)->windowHandle()->isExposed(); }, Generous))
-        << "the compositor never showed the test window";
+    // Qt calls the window exposed once the compositor has configured it; it
+    // takes input only once mapped, which the shell's activation shows.
+    ASSERT_TRUE(WaitFor([] { return WidgetOf(Form)->isActiveWindow(); }, Generous))
+        << "the compositor never showed and activated the test window";
     ASSERT_EQ(Box->Popup(), nullptr) << "a keypad was left open";
   }
 
@@ -165,15 +167,18 @@ TEST_F(KeypadOnCompositor, OpensAsPopupSurfaceAgainstTheBoxsBottomEdge)
 
   // What the compositor shows: the keypad's colour starts just inside its
   // one-pixel frame, right under the box.
+  std::optional<QImage> Shot;
   QRect Keypad;
   const bool Shown = WaitFor(
       [&] {
-        const std::optional<QImage> Shot = Screenshot();
+        Shot = Screenshot();
         Keypad = Shot ? Extent(*Shot, KeypadColor) : QRect();
         return !Keypad.isEmpty();
       },
       Generous);
   ASSERT_TRUE(Shown) << "no keypad pixels on the compositor's output";
+  ASSERT_EQ(Extent(*Shot, FormColor).topLeft(), QPoint(0, 0))
+      << "the test window does not start at the output's corner: window and output coordinates differ";
   EXPECT_TRUE(Keypad.left() >= Place.x() && Keypad.left() <= Place.x() + 2 && Keypad.top() >= Place.y() &&
               Keypad.top() <= Place.y() + 2)
       << "keypad's pixels start at (" << Keypad.left() << ", " << Keypad.top() << "), not at the box's bottom-left ("
@@ -261,5 +266,23 @@ TEST_F(KeypadOnCompositor, ClickOnTheDropButtonClosesItWithoutReopening)
   // And the next click opens it.
   OpenKeypad();
 }
+
+// Qt 6.4's Wayland plugin can deadlock while the application object is
+// destroyed (its event thread waits for a read the main thread prepared and
+// never finishes), hanging a finished run now and then. This program ends
+// with its verdict instead, before main lets go of the application.
+class EndBeforeQtTearDown : public testing::Environment {
+public:
+  void TearDown() override
+  {
+    quidlet_test::ProcessEvents();
+    const bool Passed = testing::UnitTest::GetInstance()->Passed();
+    std::printf("[ %s ] wayland keypad tests\n", Passed ? "PASSED" : "FAILED");
+    std::fflush(nullptr);
+    std::exit(Passed ? 0 : 1);
+  }
+};
+
+const testing::Environment* const EndEarly = testing::AddGlobalTestEnvironment(new EndBeforeQtTearDown);
 
 } // namespace
