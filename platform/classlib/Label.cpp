@@ -1,6 +1,7 @@
 // TLabel: static text painted on its parent through the canvas.
 
 #include "classlib/Canvas.h"
+#include "classlib/Menus.h"
 #include "classlib/Platform.h"
 #include "classlib/StdCtrls.h"
 
@@ -54,15 +55,7 @@ void TLabel::Notification(TComponent* AComponent, TOperation Operation)
 String TLabel::AccessibleText() const
 {
   if (!AccessibleName().empty()) return AccessibleName();
-  // "&&" is a literal ampersand; a single "&" only marks the accelerator.
-  const String Text = Caption();
-  String Plain;
-  for (size_t I = 0; I < Text.size(); ++I) {
-    if (Text[I] == '&' && I + 1 < Text.size()) ++I;
-    else if (Text[I] == '&') continue;
-    Plain += Text[I];
-  }
-  return Plain;
+  return StripHotkey(Caption());
 }
 
 void TLabel::SetAutoSize(bool Value)

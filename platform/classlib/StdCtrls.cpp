@@ -7,32 +7,11 @@
 
 #include <climits>
 
+#include "classlib/FormStream.h"
 #include "classlib/Platform.h"
 #include "classlib/WidgetSet.h"
 
 namespace {
-// A UTF-16 code unit or pair as the library's UTF-8 text.
-String Utf8Of(char32_t C)
-{
-  String Out;
-  if (C < 0x80) {
-    Out += static_cast<char>(C);
-  } else if (C < 0x800) {
-    Out += static_cast<char>(0xC0 | (C >> 6));
-    Out += static_cast<char>(0x80 | (C & 0x3F));
-  } else if (C < 0x10000) {
-    Out += static_cast<char>(0xE0 | (C >> 12));
-    Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (C & 0x3F));
-  } else {
-    Out += static_cast<char>(0xF0 | (C >> 18));
-    Out += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
-    Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (C & 0x3F));
-  }
-  return Out;
-}
-
 bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
 bool IsLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
 } // namespace
@@ -376,10 +355,10 @@ void TCustomEdit::EditChar(TMessage& Message)
   int length = 1;
   if (IsLowSurrogate(ch)) {
     if (!FPendingHighSurrogate) return;
-    text = Utf8Of(0x10000 + ((char32_t(FPendingHighSurrogate) - 0xD800) << 10) + (char32_t(ch) - 0xDC00));
+    AppendUtf8(text, 0x10000 + ((uint32_t(FPendingHighSurrogate) - 0xD800) << 10) + (uint32_t(ch) - 0xDC00));
     length = 2;
   } else {
-    text = Utf8Of(ch);
+    AppendUtf8(text, ch);
   }
   FPendingHighSurrogate = 0;
   const int room = RoomForInput();

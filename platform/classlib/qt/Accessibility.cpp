@@ -6,24 +6,12 @@
 
 #include <algorithm>
 
+#include "classlib/Menus.h"
 #include "classlib/StdCtrls.h"
 #include "classlib/qt/EditPeer.h"
 #include "classlib/qt/SpeedButtonPeer.h"
 
 namespace {
-
-QString WithoutAccelerators(QString text)
-{
-  // "&&" stands for "&"; a lone "&" marks the accelerator.
-  QString result;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == u'&') {
-      if (++i == text.size()) break;
-    }
-    result += text[i];
-  }
-  return result;
-}
 
 // The box as an editable text. Reading is the line edit's; every change of
 // the text goes through the control, so that its gate and its paste rules
@@ -187,7 +175,9 @@ public:
   QString text(QAccessible::Text t) const override
   {
     QString s = QAccessibleWidget::text(t);
-    if (t == QAccessible::Name && s.isEmpty()) s = WithoutAccelerators(button()->text());
+    if (t == QAccessible::Name && s.isEmpty())
+      if (TControl* c = static_cast<SpeedButtonPeer*>(button())->control())
+        s = QString::fromStdString(StripHotkey(c->Caption()));
     return s;
   }
 
