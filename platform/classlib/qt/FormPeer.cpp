@@ -13,18 +13,12 @@
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/WinControlPeer.h"
 
-namespace {
-// Wayland compositors put a top-level window where they like and never tell
-// the client where that is, so a drop-down placed by screen coordinates
-// opens anywhere. There it becomes a popup surface of its anchor's window,
-// which the compositor places against the anchor (and flips above it when
-// there is no room below). Window systems that honour a client's placement
-// keep the plain frameless window.
 bool CompositorPlacesPopups()
 {
   return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+namespace {
 // xdg_positioner's constraint adjustments: slide_x | slide_y | flip_y.
 constexpr uint KeepBelowOrAbove = 1 | 2 | 8;
 } // namespace

@@ -7,6 +7,15 @@
 
 class TForm;
 
+// Wayland compositors put a top-level window where they like and never tell
+// the client where that is, so a drop-down placed by screen coordinates
+// opens anywhere. There a borderless form with a popup anchor becomes a
+// popup surface of its anchor's window, which the compositor places against
+// the anchor (and flips above it when there is no room below), and no point
+// of the client's own is near a screen edge. Window systems that honour a
+// client's placement keep the plain frameless window.
+bool CompositorPlacesPopups();
+
 class FormPeer : public QWidget, public WinPeer, public TWSForm {
   Q_OBJECT
 

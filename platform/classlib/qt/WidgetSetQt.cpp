@@ -166,10 +166,9 @@ public:
   TRect WorkAreaAt(TPoint Point) const override
   {
     if (!QGuiApplication::instance()) return {};
-    // A Wayland client is never told where its windows are, so no point of
-    // its own is near any edge; the compositor keeps its popups on screen.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-      return {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    // No point of a client's own is near any edge where the compositor
+    // places its popups (and keeps them on screen).
+    if (CompositorPlacesPopups()) return {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
     const QPoint at(Point.X, Point.Y);
     QScreen* screen = QGuiApplication::screenAt(at);
     if (!screen) {
