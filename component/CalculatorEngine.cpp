@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace quidlet {
+
 namespace {
 
 // 0A D7 A3 70 3D 0A D7 A3 F8 3F: significand A3D70A3D70A3D70A, exponent 3FF8.
@@ -98,3 +100,5 @@ void TCalculatorEngine::DoPercent()
   const Extended Result = ExtMul(ExtMul(Accumulator, X), PercentFactor());
   SetDisplayText(FloatToStr(Result));
 }
+
+} // namespace quidlet

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace quidlet {
+
 // Codes of PendingOperation. Multiply and subtract do not follow keypad order.
 constexpr int32_t opNone = -1;
 constexpr int32_t opAdd = 0;
@@ -47,3 +49,7 @@ protected:
 private:
   Extended ReadOperand() const;
 };
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

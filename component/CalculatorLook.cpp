@@ -2,6 +2,8 @@
 
 #include "classlib/TypInfo.h"
 
+namespace quidlet {
+
 // No defaults: every setting is written, whatever its value.
 QUIDLET_PUBLISHED(TCalculatorLook, B)
 {
@@ -84,3 +86,5 @@ void TExtraButtons::Assign(const TPersistent* Source)
   FExtra3 = Extra->FExtra3;
   FExtra4 = Extra->FExtra4;
 }
+
+} // namespace quidlet

@@ -10,6 +10,8 @@
 #include "classlib/Graphics.h"
 #include "rtl/Extended.h"
 
+namespace quidlet {
+
 class TCalculatorLook : public TPersistent {
   QUIDLET_OBJECT(TCalculatorLook, TPersistent)
 
@@ -76,3 +78,7 @@ private:
   String FExtra2;
   String FExtra3;
 };
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

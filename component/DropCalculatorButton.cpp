@@ -2,7 +2,9 @@
 
 #include "Quidlet.h"
 
-#include "winapi/Windows.h"
+#include "winapi/WinApi.h"
+
+namespace quidlet {
 
 TDropCalculatorButton::TDropCalculatorButton(TComponent* AOwner) : TSpeedButton(AOwner)
 {
@@ -48,3 +50,5 @@ QUIDLET_PUBLISHED(TDropCalculatorButton, B)
 {
   B.Class("FocusControl", &TDropCalculatorButton::FocusControl, &TDropCalculatorButton::SetFocusControl);
 }
+
+} // namespace quidlet

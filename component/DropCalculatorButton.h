@@ -5,6 +5,8 @@
 #include "classlib/Buttons.h"
 #include "classlib/Controls.h"
 
+namespace quidlet {
+
 class TDropCalculatorButton : public TSpeedButton {
   QUIDLET_OBJECT(TDropCalculatorButton, TSpeedButton)
 
@@ -26,3 +28,7 @@ protected:
 private:
   TWinControl* FFocusControl = nullptr;
 };
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace quidlet {
+
 namespace {
 
 // The places differ where a row says so: a typed digit or point goes into the
@@ -232,3 +234,5 @@ bool TCalculatorInput::HoldsOneCharacter() const
   const String Display = DisplayText();
   return std::count_if(Display.begin(), Display.end(), [](char Byte) { return !IsContinuationByte(Byte); }) == 1;
 }
+
+} // namespace quidlet

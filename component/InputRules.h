@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <span>
 
+namespace quidlet {
+
 // The Tag of a keypad button; it alone identifies the key.
 enum TKeypadTag : int {
   ktDigit0 = 0, // digit d is ktDigit0 + d
@@ -107,3 +109,7 @@ protected:
   // puts it at the end.
   virtual void CaretToEnd() {}
 };
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

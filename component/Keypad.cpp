@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace quidlet {
+
 namespace {
 
 struct TKeyCell {
@@ -139,3 +141,5 @@ void TQuidlet::BuildKeypad(TTabForm* Popup)
         }
     }
 }
+
+} // namespace quidlet

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace quidlet {
+
 namespace {
 
 using TChars = std::vector<char32_t>;
@@ -213,3 +215,5 @@ std::optional<String> ReadPastedAmount(std::string_view Text, char RegionalSepar
     return std::nullopt;
   return Negative ? "-" + *Digits : *Digits;
 }
+
+} // namespace quidlet

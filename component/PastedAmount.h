@@ -9,8 +9,14 @@
 #include <optional>
 #include <string_view>
 
+namespace quidlet {
+
 // Text is UTF-8; RegionalSeparator is the decimal separator of the user's
 // region. Where both conventions read the text, the regional one wins:
 // "1,234" is 1234 with a point separator and 1.234 with a comma. Nothing
 // when the text is no amount.
 std::optional<String> ReadPastedAmount(std::string_view Text, char RegionalSeparator);
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

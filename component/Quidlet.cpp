@@ -8,10 +8,12 @@
 #include "TabForm.h"
 #include "classlib/Platform.h"
 #include "rtl/NumberText.h"
-#include "winapi/Windows.h"
+#include "winapi/WinApi.h"
 
 #include <algorithm>
 #include <optional>
+
+namespace quidlet {
 
 namespace {
 
@@ -320,3 +322,5 @@ QUIDLET_PUBLISHED(TQuidlet, B)
   B.Event("OnClickBtn", &TQuidlet::OnClickBtn);
   B.Event("OnExtraButtonClick", &TQuidlet::OnExtraButtonClick);
 }
+
+} // namespace quidlet

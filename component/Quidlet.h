@@ -18,6 +18,8 @@
 
 #include <memory>
 
+namespace quidlet {
+
 class TTabForm;
 
 class TQuidlet : public TCustomEdit, public TCalculatorInput {
@@ -119,3 +121,7 @@ private:
   std::unique_ptr<TCalculatorLook> FCalculatorLook;
   std::unique_ptr<TExtraButtons> FExtraButtons;
 };
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

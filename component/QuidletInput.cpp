@@ -6,7 +6,9 @@
 #include "TabForm.h"
 
 #include "rtl/NumberText.h"
-#include "winapi/Windows.h"
+#include "winapi/WinApi.h"
+
+namespace quidlet {
 
 void TQuidlet::CaretToEnd()
 {
@@ -136,3 +138,5 @@ void TQuidlet::KeypadAction(TObject* Sender, int Tag)
   const TInputRule& Rule = KeypadRule(Tag);
   ApplyPopupAction(Rule.Keypad, Rule, Sender, nullptr);
 }
+
+} // namespace quidlet

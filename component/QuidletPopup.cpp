@@ -5,10 +5,12 @@
 #include "TabForm.h"
 
 #include "classlib/Platform.h"
-#include "winapi/Windows.h"
+#include "winapi/WinApi.h"
 
 #include <algorithm>
 #include <cstdint>
+
+namespace quidlet {
 
 namespace {
 // Width of the drop-button strip at the right of the box's client area,
@@ -101,3 +103,5 @@ void TQuidlet::CalculatorDeactivate(TObject* Sender)
   FSuppressReopen = PtInRect(&Strip, Pt) != FALSE;
   if (auto* Form = dynamic_cast<TWinControl*>(Sender)) PostMessageA(Form->Handle(), WM_CLOSE, 0, 0);
 }
+
+} // namespace quidlet

@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdint>
 
+namespace quidlet {
+
 QUIDLET_PUBLISHED(TTabForm, B)
 {
   B.Integer("ButtonWidth", &TTabForm::ButtonWidth, &TTabForm::SetButtonWidth);
@@ -122,3 +124,5 @@ void TTabForm::WMClose(TMessage& Message)
   inherited::WMClose(Message);
   Release();
 }
+
+} // namespace quidlet

@@ -7,6 +7,8 @@
 #include "classlib/Graphics.h"
 #include "classlib/Messages.h"
 
+namespace quidlet {
+
 class TTabForm : public TForm {
   QUIDLET_OBJECT(TTabForm, TForm)
 
@@ -52,3 +54,7 @@ private:
   // Set by the first close request; later ones have no further effect.
   bool FClosed = false;
 };
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

@@ -1,7 +1,7 @@
 // The demo program: one window with five calculator boxes.
 
 #include "classlib/Forms.h"
-#include "winapi/Windows.h"
+#include "winapi/WinApi.h"
 
 #include "Form1.h"
 

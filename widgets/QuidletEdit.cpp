@@ -16,6 +16,10 @@
 #include "classlib/qt/HostWindow.h"
 #include "rtl/NumberText.h"
 
+// The widget itself stays a global Qt class (for .ui files and Designer);
+// its insides speak the library.
+using namespace quidlet;
+
 namespace {
 
 TColor FromQColor(const QColor& c)

@@ -2,6 +2,7 @@
 // Run with --check to have it type 7 + 3 = and press the extra key itself,
 // then exit with status 0 when the box shows 20.
 
+#define QUIDLET_SHORT_NAMES // TQuidlet, Application ... without "quidlet::"
 #include "Quidlet.h"
 #include "TabForm.h"
 

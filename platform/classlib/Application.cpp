@@ -9,6 +9,8 @@
 #include "classlib/Platform.h"
 #include "classlib/WidgetSet.h"
 
+namespace quidlet {
+
 std::vector<TForm*>& AllForms(); // Forms.cpp
 
 TApplication* Application = new TApplication(nullptr);
@@ -207,3 +209,5 @@ TForm* TScreen::Forms(int Index) const
   if (Index < 0 || Index >= FormCount()) throw EInvalidOperation("Form index out of bounds");
   return AllForms()[static_cast<size_t>(Index)];
 }
+
+} // namespace quidlet

@@ -7,6 +7,8 @@
 #include "classlib/TypInfo.h"
 #include "classlib/WidgetSet.h"
 
+namespace quidlet {
+
 namespace {
 
 uint32_t Le32(const uint8_t* P) { return P[0] | (P[1] << 8) | (P[2] << 16) | (uint32_t(P[3]) << 24); }
@@ -79,7 +81,6 @@ TBitmapHeader CheckBitmapFile(const std::vector<uint8_t>& F)
   }
   return {OffBits, InfoSize, Width, Height, TopDown, Bits, Compression, Colors, EntrySize};
 }
-
 
 QUIDLET_PUBLISHED(TBitmap, B)
 {
@@ -176,3 +177,5 @@ void TBitmap::Assign(const TPersistent* Source)
   }
   TGraphicsObject::Assign(Source);
 }
+
+} // namespace quidlet

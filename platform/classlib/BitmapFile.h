@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace quidlet {
+
 struct TBitmapHeader {
   uint64_t OffBits, InfoSize;
   int64_t Width, Height;
@@ -17,3 +19,7 @@ struct TBitmapHeader {
 // EInvalidGraphic, naming the size that is wrong, when the headers disagree
 // with the file or describe a picture no decoder takes.
 TBitmapHeader CheckBitmapFile(const std::vector<uint8_t>& File);
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

@@ -2,6 +2,8 @@
 
 #include "classlib/WidgetSet.h"
 
+namespace quidlet {
+
 QUIDLET_PUBLISHED(TSpeedButton, B)
 {
   B.Publish("Caption");
@@ -141,3 +143,5 @@ TWSControl* TSpeedButton::CreatePeer(const TCreateParams& Params)
   FButtonPeer = WidgetSet().CreateSpeedButton(this, Params);
   return FButtonPeer;
 }
+
+} // namespace quidlet

@@ -7,6 +7,8 @@
 
 #include "classlib/Controls.h"
 
+namespace quidlet {
+
 enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
 QUIDLET_ENUM_NAMES(TButtonState, "bsUp", "bsDisabled", "bsDown", "bsExclusive")
 
@@ -65,3 +67,7 @@ private:
   bool FDragging = false;
   bool FMouseInControl = false;
 };
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

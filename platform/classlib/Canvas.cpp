@@ -6,6 +6,8 @@
 #include "classlib/TypInfo.h"
 #include "classlib/WidgetSet.h"
 
+namespace quidlet {
+
 QUIDLET_PUBLISHED(TCanvas, B)
 {
   B.Class("Brush", &TCanvas::Brush, &TCanvas::SetBrush);
@@ -55,3 +57,5 @@ int TCanvas::TextWidth(const String& Text) const
 }
 
 int TCanvas::TextHeight(const String&) const { return WidgetSet().LineHeight(*FFont); }
+
+} // namespace quidlet

@@ -7,6 +7,8 @@
 
 #include "classlib/Graphics.h"
 
+namespace quidlet {
+
 class TWSCanvas;
 
 class TCanvas : public TPersistent {
@@ -64,3 +66,7 @@ private:
   TCanvas& FCanvas;
   TWSCanvas* FPrevious;
 };
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

@@ -6,6 +6,8 @@
 
 #include "classlib/TypInfo.h"
 
+namespace quidlet {
+
 namespace {
 
 bool IsValidIdent(const String& S)
@@ -301,3 +303,5 @@ TClass FindClass(const String& ClassName)
   if (!C) throw EFilerError(FormatMessage("Class %s not found", {ClassName}));
   return C;
 }
+
+} // namespace quidlet

@@ -14,6 +14,8 @@
 #include "rtl/Extended.h"
 #include "rtl/SysUtils.h"
 
+namespace quidlet {
+
 using Char = char16_t;
 using Byte = uint8_t;
 using Word = uint16_t;
@@ -101,9 +103,9 @@ struct TEnumType {
   std::vector<const char*> Names;
 };
 #define QUIDLET_ENUM_NAMES(Enum, ...)                                          \
-  inline const TEnumType& EnumTypeOf(Enum*)                                    \
+  inline const ::quidlet::TEnumType& EnumTypeOf(Enum*)                         \
   {                                                                            \
-    static const TEnumType Type{#Enum, {__VA_ARGS__}};                         \
+    static const ::quidlet::TEnumType Type{#Enum, {__VA_ARGS__}};              \
     return Type;                                                               \
   }
 
@@ -118,9 +120,9 @@ QUIDLET_ENUM_NAMES(TShiftStateItem, "ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssR
 #define QUIDLET_OBJECT(Class, Base)                                            \
 public:                                                                        \
   using inherited = Base;                                                      \
-  static TClass StaticClassInfo();                                             \
-  TClass ClassInfo() const override { return Class::StaticClassInfo(); }       \
-  static void DeclarePublished(TClassBuilder<Class>& Builder);
+  static ::quidlet::TClass StaticClassInfo();                                  \
+  ::quidlet::TClass ClassInfo() const override { return Class::StaticClassInfo(); } \
+  static void DeclarePublished(::quidlet::TClassBuilder<Class>& Builder);
 
 class TObject {
 public:
@@ -238,3 +240,7 @@ void RegisterClasses() { (RegisterClass<T>(), ...); }
 TClass GetClass(const String& ClassName);
 // As GetClass, but fails with EFilerError "Class %s not found".
 TClass FindClass(const String& ClassName);
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

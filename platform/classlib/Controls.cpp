@@ -9,6 +9,8 @@
 #include "classlib/Menus.h"
 #include "classlib/WidgetSet.h"
 
+namespace quidlet {
+
 bool NewStyleControls = true;
 
 const TIdentMap& CursorIdentMap()
@@ -680,3 +682,5 @@ void TControl::ApplyColorToPeer()
 {
   if (FPeer) FPeer->ApplyColor();
 }
+
+} // namespace quidlet

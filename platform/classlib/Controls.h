@@ -23,6 +23,9 @@
 #include "classlib/Messages.h"
 #include "classlib/TypInfo.h"
 
+#include "classlib/WinNamesBegin.h"
+namespace quidlet {
+
 class TWinControl;
 class TCanvas;
 class TPopupMenu;
@@ -513,3 +516,8 @@ HWND FocusedWindow();
 TWinControl* GetParentWindow(TControl* Control);
 // The top control of Control's parent chain sits in a host program's window.
 bool IsHosted(TControl* Control);
+
+} // namespace quidlet
+#include "classlib/WinNamesEnd.h"
+
+#include "rtl/ShortNames.h"

@@ -11,6 +11,8 @@
 #include "classlib/FormStream.h"
 #include "classlib/FormText.h"
 
+namespace quidlet {
+
 namespace {
 
 enum TTokenKind { tkEof, tkIdent, tkInt, tkFloat, tkStr, tkSymbol };
@@ -524,3 +526,5 @@ private:
 } // namespace
 
 std::vector<uint8_t> ObjectTextToBinary(const String& Text) { return TTextParser(Text).Parse(); }
+
+} // namespace quidlet

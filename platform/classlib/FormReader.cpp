@@ -9,6 +9,8 @@
 #include "classlib/FormStream.h"
 #include "classlib/TypInfo.h"
 
+namespace quidlet {
+
 namespace {
 
 String Upper(String S)
@@ -402,3 +404,5 @@ bool ReadFormResource(TComponent* Root)
   ReadComponentFromStream(Root, *Data);
   return true;
 }
+
+} // namespace quidlet

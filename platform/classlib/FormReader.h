@@ -7,6 +7,8 @@
 
 #include "classlib/Classes.h"
 
+namespace quidlet {
+
 // Reads the stream's root object into Root, which exists already: its own
 // properties, then its child objects, created with Root as owner (parent: the
 // object they are listed in), stored in Root's published fields of their
@@ -26,3 +28,7 @@ const std::vector<uint8_t>* FindFormResource(const String& Name);
 // Reads the description registered under Root's class name in capitals
 // ("TFORM1"); false when there is none.
 bool ReadFormResource(TComponent* Root);
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace quidlet {
+
 uint8_t TStreamCursor::PeekByte(const char* What) const
 {
   if (FPos >= FSize) Fail(FormatMessage("Unexpected end of stream reading %s", {What}));
@@ -278,3 +280,5 @@ void TValueWriter::Binary(const uint8_t* Data, size_t Size)
   Int(static_cast<int64_t>(Size), 4);
   Raw(Data, Size);
 }
+
+} // namespace quidlet

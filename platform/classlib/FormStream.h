@@ -8,6 +8,8 @@
 
 #include "rtl/SysUtils.h"
 
+namespace quidlet {
+
 enum TValueType : uint8_t {
   vaNull = 0, vaList = 1, vaInt8 = 2, vaInt16 = 3, vaInt32 = 4, vaExtended = 5, vaString = 6,
   vaIdent = 7, vaFalse = 8, vaTrue = 9, vaBinary = 10, vaSet = 11, vaLString = 12, vaNil = 13,
@@ -85,3 +87,7 @@ String Latin1ToUtf8(const uint8_t* Data, size_t Size);
 String Utf16ToUtf8(const uint8_t* Data, size_t Units); // little-endian units; bad pairs become U+FFFD
 bool IsAscii(const String& S);
 String ValueTypeName(TValueType Type);
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

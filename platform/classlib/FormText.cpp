@@ -10,6 +10,8 @@
 
 #include "classlib/FormStream.h"
 
+namespace quidlet {
+
 namespace {
 
 class TTextPrinter {
@@ -262,3 +264,5 @@ bool IsBinaryFormStream(const std::vector<uint8_t>& Data)
 }
 
 String ObjectBinaryToText(const std::vector<uint8_t>& Binary) { return TTextPrinter(Binary).Print(); }
+
+} // namespace quidlet

@@ -18,6 +18,8 @@
 
 #include "rtl/SysUtils.h"
 
+namespace quidlet {
+
 // A syntax error in the text form; the message ends with the line and column.
 class EParserError : public EReadError {
 public:
@@ -30,3 +32,7 @@ bool IsBinaryFormStream(const std::vector<uint8_t>& Data); // starts with "TPF0"
 String ObjectBinaryToText(const std::vector<uint8_t>& Binary);
 // EParserError with line and column for bad text.
 std::vector<uint8_t> ObjectTextToBinary(const String& Text);
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

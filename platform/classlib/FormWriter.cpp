@@ -3,6 +3,8 @@
 #include "classlib/FormStream.h"
 #include "classlib/TypInfo.h"
 
+namespace quidlet {
+
 namespace {
 
 class TFormWriter {
@@ -121,3 +123,5 @@ std::vector<uint8_t> WriteComponentToStream(TComponent* Root)
   if (!Root) throw EWriteError("No component to write");
   return TFormWriter(Root).Write();
 }
+
+} // namespace quidlet

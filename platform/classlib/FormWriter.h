@@ -6,7 +6,13 @@
 
 #include "classlib/Classes.h"
 
+namespace quidlet {
+
 // Root and, through GetChildren, its children: each published property that
 // its stored-condition allows and that differs from its default (or has
 // none); nested objects as dotted names, events by the bound method's name.
 std::vector<uint8_t> WriteComponentToStream(TComponent* Root);
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

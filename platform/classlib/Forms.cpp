@@ -10,6 +10,8 @@
 #include "classlib/Platform.h"
 #include "classlib/WidgetSet.h"
 
+namespace quidlet {
+
 namespace {
 // Forms in the order they were last active, most recent first.
 std::vector<TForm*>& ActivationOrder()
@@ -384,3 +386,5 @@ void TForm::Dispatch(TMessage& Message)
   default: TWinControl::Dispatch(Message); break;
   }
 }
+
+} // namespace quidlet

@@ -8,6 +8,9 @@
 
 #include "classlib/Controls.h"
 
+#include "classlib/WinNamesBegin.h"
+namespace quidlet {
+
 class TWSForm;
 
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter,
@@ -228,3 +231,8 @@ public:
 };
 
 extern TScreen* Screen;
+
+} // namespace quidlet
+#include "classlib/WinNamesEnd.h"
+
+#include "rtl/ShortNames.h"

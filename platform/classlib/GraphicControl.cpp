@@ -5,6 +5,8 @@
 #include "classlib/Controls.h"
 #include "classlib/WidgetSet.h"
 
+namespace quidlet {
+
 QUIDLET_PUBLISHED(TGraphicControl, B) {}
 
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
@@ -37,3 +39,5 @@ TWSControl* TGraphicControl::CreatePeer(const TCreateParams& Params)
 {
   return WidgetSet().CreateGraphicControl(this, Params);
 }
+
+} // namespace quidlet

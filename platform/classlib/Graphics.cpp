@@ -7,6 +7,8 @@
 #include "classlib/TypInfo.h"
 #include "classlib/WidgetSet.h"
 
+namespace quidlet {
+
 const TIdentMap& ColorIdentMap()
 {
   static const TIdentMap Map{
@@ -283,3 +285,5 @@ void TBrush::Assign(const TPersistent* Source)
   }
   TGraphicsObject::Assign(Source);
 }
+
+} // namespace quidlet

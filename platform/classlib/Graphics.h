@@ -8,6 +8,9 @@
 
 #include "classlib/Classes.h"
 
+#include "classlib/WinNamesBegin.h"
+namespace quidlet {
+
 class TStream;
 class TWSImage;
 
@@ -204,3 +207,8 @@ private:
   struct TImpl;
   std::unique_ptr<TImpl> FImpl;
 };
+
+} // namespace quidlet
+#include "classlib/WinNamesEnd.h"
+
+#include "rtl/ShortNames.h"

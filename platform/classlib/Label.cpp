@@ -5,6 +5,8 @@
 #include "classlib/Platform.h"
 #include "classlib/StdCtrls.h"
 
+namespace quidlet {
+
 QUIDLET_PUBLISHED(TLabel, B)
 {
   B.Enum("Alignment", &TLabel::Alignment, &TLabel::SetAlignment).Default(taLeftJustify);
@@ -128,3 +130,5 @@ void TLabel::CMFontChanged(TMessage& Message)
   AdjustBounds();
   TGraphicControl::CMFontChanged(Message);
 }
+
+} // namespace quidlet

@@ -8,6 +8,8 @@
 
 #include "classlib/WidgetSet.h"
 
+namespace quidlet {
+
 TShortCut ShortCut(Word Key, TShiftState Shift)
 {
   // Keys above $FF have no room next to the shift bits.
@@ -215,3 +217,5 @@ void TPopupMenu::Popup(int X, int Y)
   if (!FPeer) FPeer = WidgetSet().CreatePopupMenu(this);
   FPeer->Popup(X, Y);
 }
+
+} // namespace quidlet

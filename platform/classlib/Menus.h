@@ -14,6 +14,8 @@
 #include "classlib/Classes.h"
 #include "classlib/TypInfo.h"
 
+namespace quidlet {
+
 class TMenu;
 class TWSPopupMenu;
 
@@ -139,3 +141,7 @@ private:
   TComponent* FPopupComponent = nullptr;
   TWSPopupMenu* FPeer = nullptr; // ended with Destroy()
 };
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

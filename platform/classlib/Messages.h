@@ -7,6 +7,9 @@
 
 #include "rtl/SysUtils.h"
 
+#include "classlib/WinNamesBegin.h"
+namespace quidlet {
+
 struct TMessage {
   uint32_t Msg = 0;
   uintptr_t WParam = 0;
@@ -200,3 +203,8 @@ inline intptr_t MakeLParam(int lo, int hi)
 }
 inline int LParamX(intptr_t l) { return static_cast<int16_t>(static_cast<uint32_t>(l) & 0xFFFF); }
 inline int LParamY(intptr_t l) { return static_cast<int16_t>((static_cast<uint32_t>(l) >> 16) & 0xFFFF); }
+
+} // namespace quidlet
+#include "classlib/WinNamesEnd.h"
+
+#include "rtl/ShortNames.h"

@@ -6,6 +6,8 @@
 
 #include "classlib/WidgetSet.h"
 
+namespace quidlet {
+
 namespace {
 std::optional<int> ScreenHeightOverride;
 std::optional<TPoint> CursorPosOverride;
@@ -82,3 +84,5 @@ void OverrideSystemFont(const TFont& Font)
 
 void ClearSystemFontOverride() { SystemFontOverride.reset(); }
 void OverrideFontTextHeight(std::function<int(const TFont& Font)> Measure) { TextHeightOverride = std::move(Measure); }
+
+} // namespace quidlet

@@ -8,6 +8,8 @@
 #include "classlib/Classes.h"
 #include "classlib/Graphics.h"
 
+namespace quidlet {
+
 // Height and width of the primary screen in pixels.
 int PrimaryScreenHeight();
 int PrimaryScreenWidth();
@@ -38,3 +40,7 @@ void ClearSystemFontOverride();
 // Replaces FontTextHeight's measurement (for every font, the system font
 // included); an empty function restores it.
 void OverrideFontTextHeight(std::function<int(const TFont& Font)> Measure);
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

@@ -11,6 +11,8 @@
 #include "classlib/Platform.h"
 #include "classlib/WidgetSet.h"
 
+namespace quidlet {
+
 namespace {
 bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
 bool IsLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
@@ -466,3 +468,5 @@ void TCustomEdit::DefaultHandler(TMessage& Message)
     return;
   }
 }
+
+} // namespace quidlet

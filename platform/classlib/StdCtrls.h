@@ -14,6 +14,9 @@
 
 #include "classlib/Controls.h"
 
+#include "classlib/WinNamesBegin.h"
+namespace quidlet {
+
 class TWSCustomEdit;
 
 class TCustomEdit : public TWinControl {
@@ -160,3 +163,8 @@ private:
   TAlignment FAlignment = taLeftJustify;
   bool FTransparent = false;
 };
+
+} // namespace quidlet
+#include "classlib/WinNamesEnd.h"
+
+#include "rtl/ShortNames.h"

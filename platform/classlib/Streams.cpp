@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace quidlet {
+
 void TStream::ReadBuffer(void* Buffer, size_t Count)
 {
   if (Read(Buffer, Count) != Count) throw EReadError("Stream read error");
@@ -37,3 +39,5 @@ size_t TMemoryStream::Write(const void* Buffer, size_t Count)
   FPosition += Count;
   return Count;
 }
+
+} // namespace quidlet

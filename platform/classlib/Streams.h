@@ -7,6 +7,8 @@
 
 #include "rtl/SysUtils.h"
 
+namespace quidlet {
+
 class TStream {
 public:
   virtual ~TStream() = default;
@@ -38,3 +40,7 @@ private:
   std::vector<uint8_t> FData;
   size_t FPosition = 0;
 };
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

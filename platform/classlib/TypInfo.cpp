@@ -4,6 +4,8 @@
 #include <map>
 #include <mutex>
 
+namespace quidlet {
+
 namespace {
 
 struct TEventNames {
@@ -171,3 +173,5 @@ String GetMethodPropName(const TObject* Instance, const TPropInfo& Prop)
   auto* Persistent = dynamic_cast<const TPersistent*>(Instance);
   return Persistent ? Persistent->MethodName(Prop.Name) : String();
 }
+
+} // namespace quidlet

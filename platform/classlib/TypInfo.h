@@ -33,6 +33,8 @@
 
 #include "classlib/Classes.h"
 
+namespace quidlet {
+
 enum TTypeKind { tkInteger, tkBoolean, tkEnumeration, tkSet, tkString, tkClass, tkMethod, tkBinary };
 
 // Integer values with names (colours, charsets, cursors): written by name
@@ -234,11 +236,11 @@ public:
   };
 
   template <typename G, typename S>
-  TEntry Integer(const ::String& Name, G Getter, S Setter) { return Ordinal(Name, tkInteger, Getter, Setter); }
+  TEntry Integer(const ::quidlet::String& Name, G Getter, S Setter) { return Ordinal(Name, tkInteger, Getter, Setter); }
   template <typename G, typename S>
-  TEntry Boolean(const ::String& Name, G Getter, S Setter) { return Ordinal(Name, tkBoolean, Getter, Setter); }
+  TEntry Boolean(const ::quidlet::String& Name, G Getter, S Setter) { return Ordinal(Name, tkBoolean, Getter, Setter); }
   template <typename G, typename S>
-  TEntry Enum(const ::String& Name, G Getter, S Setter)
+  TEntry Enum(const ::quidlet::String& Name, G Getter, S Setter)
   {
     using V = quidlet_detail::GetResult<C, G>;
     static_assert(std::is_enum_v<V>, "Enum needs a getter of an enumeration type");
@@ -247,7 +249,7 @@ public:
     return E;
   }
   template <typename G, typename S>
-  TEntry Set(const ::String& Name, G Getter, S Setter)
+  TEntry Set(const ::quidlet::String& Name, G Getter, S Setter)
   {
     using V = quidlet_detail::GetResult<C, G>;
     static_assert(quidlet_detail::IsSet<V>::value, "Set needs a getter of a TSet type");
@@ -257,24 +259,24 @@ public:
   }
   // An integer written by name where the map has one.
   template <typename G, typename S>
-  TEntry IdentInteger(const ::String& Name, G Getter, S Setter, TIdentMapFunc Map)
+  TEntry IdentInteger(const ::quidlet::String& Name, G Getter, S Setter, TIdentMapFunc Map)
   {
     TEntry E = Ordinal(Name, tkInteger, Getter, Setter);
     Last().Idents = Map;
     return E;
   }
   template <typename G, typename S>
-  TEntry Color(const ::String& Name, G Getter, S Setter) { return IdentInteger(Name, Getter, Setter, &ColorIdentMap); }
+  TEntry Color(const ::quidlet::String& Name, G Getter, S Setter) { return IdentInteger(Name, Getter, Setter, &ColorIdentMap); }
 
   template <typename G, typename S>
-  TEntry String(const ::String& Name, G Getter, S Setter)
+  TEntry String(const ::quidlet::String& Name, G Getter, S Setter)
   {
     TPropInfo P;
     P.Name = Name;
     P.Kind = tkString;
-    P.GetStr = [Getter](const TObject* O) { return ::String(std::invoke(Getter, static_cast<const C*>(O))); };
+    P.GetStr = [Getter](const TObject* O) { return ::quidlet::String(std::invoke(Getter, static_cast<const C*>(O))); };
     if constexpr (!std::is_null_pointer_v<S>)
-      P.SetStr = [Setter](TObject* O, const ::String& V) { quidlet_detail::Assign(Setter, static_cast<C*>(O), V); };
+      P.SetStr = [Setter](TObject* O, const ::quidlet::String& V) { quidlet_detail::Assign(Setter, static_cast<C*>(O), V); };
     return Add(std::move(P));
   }
 
@@ -282,7 +284,7 @@ public:
   // nested properties ("Font.Height"); component values as references by name.
   // The setter may be nullptr (read-only).
   template <typename G, typename S>
-  TEntry Class(const ::String& Name, G Getter, S Setter)
+  TEntry Class(const ::quidlet::String& Name, G Getter, S Setter)
   {
     using Ptr = quidlet_detail::GetResult<C, G>;
     static_assert(std::is_pointer_v<Ptr>, "Class needs a getter returning a pointer");
@@ -306,14 +308,14 @@ public:
 
   // An event held in a public std::function member.
   template <typename K, typename F>
-  TEntry Event(const ::String& Name, std::function<F> K::*Member)
+  TEntry Event(const ::quidlet::String& Name, std::function<F> K::*Member)
   {
     static_assert(std::is_base_of_v<K, C>, "Event must be a member of the class or a base");
     return Event(Name, Member, Member);
   }
   // An event behind a getter (returning the std::function) and a setter.
   template <typename G, typename S>
-  TEntry Event(const ::String& Name, G Getter, S Setter)
+  TEntry Event(const ::quidlet::String& Name, G Getter, S Setter)
   {
     using E = quidlet_detail::GetResult<C, G>;
     TPropInfo P;
@@ -336,7 +338,7 @@ public:
   // Binary data ("defined property"): the getter gives the bytes to write, the
   // setter takes the bytes read. Set .Stored(...) for when there is data.
   template <typename G, typename S>
-  TEntry Binary(const ::String& Name, G Getter, S Setter)
+  TEntry Binary(const ::quidlet::String& Name, G Getter, S Setter)
   {
     TPropInfo P;
     P.Name = Name;
@@ -348,7 +350,7 @@ public:
 
   // Publishes a property that a base class declared (published or not); a
   // property the base already publishes keeps its place.
-  TEntry Publish(const ::String& Name)
+  TEntry Publish(const ::quidlet::String& Name)
   {
     for (auto& P : FInfo.Props)
       if (P.Name == Name) return TEntry(FInfo, Name);
@@ -363,7 +365,7 @@ public:
 
   // A published component field: the reader stores the component of that name there.
   template <typename K, typename T>
-  void Field(const ::String& Name, T* K::*Member)
+  void Field(const ::quidlet::String& Name, T* K::*Member)
   {
     static_assert(std::is_base_of_v<K, C>, "Field must be a member of the class or a base");
     TFieldInfo F;
@@ -377,7 +379,7 @@ public:
   // A published method: events are bound to it by name when its parameter
   // list matches the event's type exactly.
   template <typename M>
-  void Method(const ::String& Name, M Member)
+  void Method(const ::quidlet::String& Name, M Member)
   {
     using Traits = quidlet_detail::MethodTraits<M>;
     using K = typename Traits::Class;
@@ -392,7 +394,7 @@ public:
 
 private:
   template <typename G, typename S>
-  TEntry Ordinal(const ::String& Name, TTypeKind Kind, G Getter, S Setter)
+  TEntry Ordinal(const ::quidlet::String& Name, TTypeKind Kind, G Getter, S Setter)
   {
     using V = quidlet_detail::GetResult<C, G>;
     TPropInfo P;
@@ -410,7 +412,7 @@ private:
   // in place; one the base only declared moves to the end.
   TEntry Add(TPropInfo P)
   {
-    ::String Name = P.Name;
+    ::quidlet::String Name = P.Name;
     for (auto& Old : FInfo.Props)
       if (Old.Name == Name) {
         Old = std::move(P);
@@ -455,10 +457,15 @@ TClass BuildClassInfo(const char* Name)
 // Defines the class information of Class (declared with QUIDLET_OBJECT),
 // registers the class by name, and opens the body of its published list.
 #define QUIDLET_PUBLISHED(Class, B)                                            \
-  TClass Class::StaticClassInfo()                                              \
+  ::quidlet::TClass Class::StaticClassInfo()                                   \
   {                                                                            \
-    static const TClass Info = quidlet_detail::BuildClassInfo<Class>(#Class);  \
+    static const ::quidlet::TClass Info = ::quidlet::quidlet_detail::BuildClassInfo<Class>(#Class); \
     return Info;                                                               \
   }                                                                            \
-  [[maybe_unused]] static const bool QuidletRegistered_##Class = (RegisterClassInfo(Class::StaticClassInfo()), true); \
-  void Class::DeclarePublished([[maybe_unused]] TClassBuilder<Class>& B)
+  [[maybe_unused]] static const bool QuidletRegistered_##Class =               \
+    (::quidlet::RegisterClassInfo(Class::StaticClassInfo()), true);            \
+  void Class::DeclarePublished([[maybe_unused]] ::quidlet::TClassBuilder<Class>& B)
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

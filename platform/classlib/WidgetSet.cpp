@@ -3,6 +3,8 @@
 
 #include "classlib/WidgetSet.h"
 
+namespace quidlet {
+
 namespace {
 TWidgetSet* TheWidgetSet = nullptr;
 }
@@ -18,3 +20,5 @@ TWidgetSet& WidgetSet()
 bool HasWidgetSet() { return TheWidgetSet != nullptr; }
 
 void RegisterWidgetSet(TWidgetSet* Set) { TheWidgetSet = Set; }
+
+} // namespace quidlet

@@ -18,6 +18,9 @@
 #include "classlib/Graphics.h"
 #include "classlib/Messages.h"
 
+#include "classlib/WinNamesBegin.h"
+namespace quidlet {
+
 class TControl;
 class TWinControl;
 class TGraphicControl;
@@ -256,3 +259,8 @@ TWidgetSet& WidgetSet();
 bool HasWidgetSet();
 // Called once by a widget set when the program starts.
 void RegisterWidgetSet(TWidgetSet* Set);
+
+} // namespace quidlet
+#include "classlib/WinNamesEnd.h"
+
+#include "rtl/ShortNames.h"

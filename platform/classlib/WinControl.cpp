@@ -8,6 +8,8 @@
 #include "classlib/Forms.h"
 #include "classlib/WidgetSet.h"
 
+namespace quidlet {
+
 // Handles: numbers that are never reused, so a stale one finds nothing.
 namespace {
 std::unordered_map<uintptr_t, TWinControl*>& HandleTable()
@@ -517,3 +519,5 @@ void TWinControl::Dispatch(TMessage& Message)
   default: TControl::Dispatch(Message); break;
   }
 }
+
+} // namespace quidlet

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace quidlet {
+
 __extension__ typedef unsigned __int128 UInt128;
 
 int TBigNum::BitLength() const
@@ -243,3 +245,5 @@ UInt128 TFixedNum::SplitAt(int Bit)
   }
   return Top;
 }
+
+} // namespace quidlet

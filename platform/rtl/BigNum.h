@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace quidlet {
+
 class TBigNum {
 public:
   TBigNum() = default;
@@ -69,3 +71,7 @@ private:
   uint64_t FWords[Capacity]; // least significant first; only FSize are in use
   int FSize = 0;
 };
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

@@ -7,6 +7,8 @@
 #include <langinfo.h>
 #include <locale.h>
 
+namespace quidlet {
+
 namespace {
 
 // The decimal symbol of the regional settings named by the environment, in
@@ -51,3 +53,5 @@ void SetDecimalSeparator(char Separator)
 {
   Override.store(Separator, std::memory_order_relaxed);
 }
+
+} // namespace quidlet

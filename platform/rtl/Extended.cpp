@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace quidlet {
+
 // The checks look at operands and results instead of the FPU status word: the
 // outcome is the same as with the x87 exceptions unmasked (a result is infinite
 // from finite operands exactly when the rounded result overflowed), and plain
@@ -102,3 +104,5 @@ Extended ExtFromBits(unsigned long long Significand, unsigned BiasedExponent)
   std::memcpy(&Result, Bytes, sizeof(Result));
   return Result;
 }
+
+} // namespace quidlet

@@ -6,6 +6,8 @@
 
 #include <cfloat>
 
+namespace quidlet {
+
 static_assert(LDBL_MANT_DIG == 64, "Extended needs long double with a 64-bit significand (x86/x86-64)");
 
 using Extended = long double;
@@ -18,3 +20,7 @@ Extended ExtSqrt(Extended A);
 
 // Builds an Extended from its 64-bit significand and biased exponent (positive).
 Extended ExtFromBits(unsigned long long Significand, unsigned BiasedExponent);
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace quidlet {
+
 constexpr int ExtMinExponent = -16445; // exponent of the denormals and of LDBL_MIN's significand
 constexpr int ExtMaxExponent = 16320;  // LDBL_MAX = (2^64 - 1) * 2^16320
 
@@ -42,3 +44,7 @@ inline Extended ExtCompose(uint64_t Significand, int Exponent)
   std::memcpy(&Value, Bytes, sizeof(Value));
   return Value;
 }
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+namespace quidlet {
+
 // The decimal symbol of the user's regional settings, "." when there is none.
 char DecimalSeparator();
 // Overrides the separator (0 restores the regional one); for tests and hosts.
@@ -23,3 +25,7 @@ bool TryStrToFloat(std::string_view Text, Extended& Value);
 // Writes the general format with 15 significant digits.
 String FloatToStr(Extended Value);
 String FloatToStr(Extended Value, char Separator);
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

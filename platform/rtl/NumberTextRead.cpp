@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace quidlet {
+
 __extension__ typedef unsigned __int128 UInt128;
 
 namespace {
@@ -612,3 +614,5 @@ Extended StrToFloat(std::string_view Text)
 {
   return StrToFloat(Text, DecimalSeparator());
 }
+
+} // namespace quidlet

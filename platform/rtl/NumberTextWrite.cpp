@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace quidlet {
+
 __extension__ typedef unsigned __int128 UInt128;
 
 namespace {
@@ -202,3 +204,5 @@ String FloatToStr(Extended Value)
 {
   return FloatToStr(Value, DecimalSeparator());
 }
+
+} // namespace quidlet

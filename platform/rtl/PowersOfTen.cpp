@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace quidlet {
+
 __extension__ typedef unsigned __int128 UInt128;
 
 namespace {
@@ -111,3 +113,5 @@ TPow10 Pow10(int Q)
     return Table.Near[static_cast<size_t>(Q + NearMax)];
   return Compose(Table.Small, Table.Up, Table.Down, Q);
 }
+
+} // namespace quidlet

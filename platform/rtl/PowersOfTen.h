@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace quidlet {
+
 // 10^Q lies in [Mantissa, Mantissa + Pow10ErrorUlps) * 2^Exponent, with the top
 // bit of Mantissa set; the bound is 0 where the power is exact (Exact).
 struct TPow10 {
@@ -22,3 +24,7 @@ constexpr int Pow10ErrorUlps = 8;
 // Q in [Pow10Min, Pow10Max]. Made on first use: 10^-400..10^400 ready, the
 // rest from two short tables.
 TPow10 Pow10(int Q);
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

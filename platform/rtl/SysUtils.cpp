@@ -1,5 +1,7 @@
 #include "rtl/SysUtils.h"
 
+namespace quidlet {
+
 String FormatMessage(const char* Pattern, std::initializer_list<String> Args)
 {
   String Result;
@@ -14,3 +16,5 @@ String FormatMessage(const char* Pattern, std::initializer_list<String> Args)
   }
   return Result;
 }
+
+} // namespace quidlet

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace quidlet {
+
 using String = std::string;
 
 class Exception : public std::exception {
@@ -18,10 +20,14 @@ private:
   String FMessage;
 };
 
+// Base may be qualified (quidlet::Exception): its constructors are inherited
+// through an alias, as "using quidlet::Exception::quidlet::Exception" is no name.
 #define QUIDLET_DECLARE_EXCEPTION(Name, Base)                                  \
   class Name : public Base {                                                   \
+    using QuidletBase = Base;                                                  \
+                                                                               \
   public:                                                                      \
-    using Base::Base;                                                          \
+    using QuidletBase::QuidletBase;                                            \
     const char* ClassName() const noexcept override { return #Name; }          \
   }
 
@@ -49,3 +55,7 @@ inline bool SameText(const String& A, const String& B)
     if (A[I] != B[I] && AsciiLower(A[I]) != AsciiLower(B[I])) return false;
   return true;
 }
+
+} // namespace quidlet
+
+#include "rtl/ShortNames.h"

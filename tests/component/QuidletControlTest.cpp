@@ -8,7 +8,7 @@
 #include "classlib/FormText.h"
 #include "classlib/StdCtrls.h"
 #include "TabForm.h"
-#include "winapi/Windows.h"
+#include "winapi/WinApi.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -7,7 +7,7 @@
 
 #include "Fixture.h"
 #include "classlib/Platform.h"
-#include "winapi/Windows.h"
+#include "winapi/WinApi.h"
 
 using namespace quidlet_test;
 

@@ -8,7 +8,7 @@
 #include "Fixture.h"
 #include "classlib/Canvas.h"
 #include "classlib/Platform.h"
-#include "winapi/Windows.h"
+#include "winapi/WinApi.h"
 
 using namespace quidlet_test;
 

@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "Fixture.h"
-#include "winapi/Windows.h"
+#include "winapi/WinApi.h"
 
 using namespace quidlet_test;
 

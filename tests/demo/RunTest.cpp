@@ -5,7 +5,7 @@
 
 #include "TabForm.h"
 #include "classlib/Forms.h"
-#include "winapi/Windows.h"
+#include "winapi/WinApi.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>

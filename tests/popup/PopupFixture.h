@@ -11,7 +11,7 @@
 #include "classlib/qt/ControlPeer.h"
 #include "rtl/NumberText.h"
 #include "support/QtTestSupport.h"
-#include "winapi/Windows.h"
+#include "winapi/WinApi.h"
 
 #include <QApplication>
 #include <QImage>

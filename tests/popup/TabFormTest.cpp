@@ -3,7 +3,7 @@
 
 #include "PopupFixture.h"
 
-#include "winapi/Windows.h"
+#include "winapi/WinApi.h"
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "classlib/qt/EditPeer.h"
 #include "classlib/qt/SpeedButtonPeer.h"
 
+namespace quidlet {
+
 namespace {
 
 // The box as an editable text. Reading is the line edit's; every change of
@@ -238,3 +240,5 @@ void ControlPeer::ApplyAccessibleState()
   QAccessibleStateChangeEvent event(widget(), changed);
   QAccessible::updateAccessibility(&event);
 }
+
+} // namespace quidlet

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace quidlet {
+
 // Private: what assistive tools get for the edit box and the speed button.
 // Their actions and edits go through the control's messages, never around
 // them: text an assistive tool writes into a box is a paste, a deletion is
@@ -7,3 +10,5 @@
 // Installs the interface factory; the peers call it before Qt can ask for
 // their interfaces (it caches the first answer per widget).
 void InstallAccessibleFactory();
+
+} // namespace quidlet

@@ -11,6 +11,8 @@
 #include "classlib/Forms.h"
 #include "classlib/qt/ControlPeer.h"
 
+namespace quidlet {
+
 namespace {
 
 const QEvent::Type PostedMessageType = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -119,3 +121,5 @@ bool ApplicationPeer::eventFilter(QObject* watched, QEvent* event)
   }
   return QObject::eventFilter(watched, event);
 }
+
+} // namespace quidlet

@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace quidlet {
+
 class ApplicationPeer : public QObject {
   Q_OBJECT
 
@@ -28,3 +30,5 @@ protected:
 private:
   explicit ApplicationPeer(QObject* parent);
 };
+
+} // namespace quidlet

@@ -7,6 +7,8 @@
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/TextLayoutCache.h"
 
+namespace quidlet {
+
 namespace {
 
 // A frame thickness pixels wide inside r, drawn as four fills: a pen-and-brush
@@ -67,3 +69,5 @@ void CanvasQt::TextOut(int X, int Y, const String& Text, const TFont& Font, cons
   m_painter.setPen(ToQColor(Font.Color()));
   m_painter.drawStaticText(X, Y, prepared.Text);
 }
+
+} // namespace quidlet

@@ -10,6 +10,8 @@
 
 #include "classlib/WidgetSet.h"
 
+namespace quidlet {
+
 class CanvasQt : public TWSCanvas {
 public:
   explicit CanvasQt(QPainter& painter) : m_painter(painter) {}
@@ -23,3 +25,5 @@ public:
 private:
   QPainter& m_painter;
 };
+
+} // namespace quidlet

@@ -17,6 +17,8 @@
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/HostWindow.h"
 
+namespace quidlet {
+
 void ControlPeer::reportException()
 {
   TControl* sender = m_control;
@@ -493,3 +495,5 @@ void ControlPeer::keyRelease(QKeyEvent* e)
     if (vk != 0) m_control->Perform(WM_KEYUP, vk, 1);
   });
 }
+
+} // namespace quidlet

@@ -18,6 +18,8 @@ class QContextMenuEvent;
 class QKeyEvent;
 class QMouseEvent;
 
+namespace quidlet {
+
 // Gives the widget these colours as its own in every colour group. Each
 // setPalette resolves and propagates the whole palette, so nothing happens
 // when the widget already has them as its own. A window leaves a system
@@ -153,3 +155,5 @@ uint16_t VirtualKeyFromQt(const QKeyEvent* e);
 char16_t CharFromQt(const QKeyEvent* e);
 // A Qt key event for a virtual-key code (messages sent by code).
 int QtKeyFromVirtualKey(uint16_t vk);
+
+} // namespace quidlet

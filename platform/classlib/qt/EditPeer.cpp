@@ -19,6 +19,8 @@
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/WinControlPeer.h"
 
+namespace quidlet {
+
 // Made with its text already in it: set afterwards, the text would move the
 // cursor, which Qt reports to assistive tools, building their view of the
 // edit before it is even shown.
@@ -290,3 +292,5 @@ void EditPeer::contextMenuEvent(QContextMenuEvent* e)
   menu.exec(e->globalPos());
   if (self) e->accept();
 }
+
+} // namespace quidlet

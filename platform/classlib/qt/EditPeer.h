@@ -8,6 +8,8 @@
 
 #include "classlib/qt/ControlPeer.h"
 
+namespace quidlet {
+
 class TCustomEdit;
 
 class EditPeer : public QLineEdit, public WinPeer, public TWSCustomEdit {
@@ -72,3 +74,5 @@ private:
   bool m_quiet = false;
   bool m_madeWithText = true; // until the first ApplyText()
 };
+
+} // namespace quidlet

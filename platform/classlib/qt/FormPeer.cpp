@@ -13,6 +13,8 @@
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/WinControlPeer.h"
 
+namespace quidlet {
+
 bool CompositorPlacesPopups()
 {
   return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
@@ -206,3 +208,5 @@ void FormPeer::moveEvent(QMoveEvent* e)
   if (!f || !isVisible() || (x() == f->Left() && y() == f->Top())) return;
   call(e, [&] { f->SetBounds(x(), y(), f->Width(), f->Height()); });
 }
+
+} // namespace quidlet

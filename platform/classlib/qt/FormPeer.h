@@ -5,6 +5,8 @@
 
 #include "classlib/qt/ControlPeer.h"
 
+namespace quidlet {
+
 class TForm;
 
 // Wayland compositors put a top-level window where they like and never tell
@@ -50,3 +52,5 @@ private:
   // Makes the window a popup of its anchor's window, held against it.
   void attachToAnchor();
 };
+
+} // namespace quidlet

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace quidlet {
+
 namespace {
 
 QPalette AppPalette()
@@ -146,3 +148,5 @@ const QImage& BitmapImage(const TBitmap& Bitmap)
   const auto* image = dynamic_cast<const ImageQt*>(Bitmap.Image());
   return image ? image->image() : Null;
 }
+
+} // namespace quidlet

@@ -9,6 +9,8 @@
 
 #include "classlib/Graphics.h"
 
+namespace quidlet {
+
 // System colours come from the application's palette (clWindow -> Base, ...).
 QColor ToQColor(TColor Color);
 // The same, with system colours taken from System (a host program's palette).
@@ -36,3 +38,5 @@ void DropWithApplication(bool WhenFontsChange)
     Arranged = false;
   });
 }
+
+} // namespace quidlet

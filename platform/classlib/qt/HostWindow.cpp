@@ -8,6 +8,8 @@
 
 #include "classlib/qt/ControlPeer.h"
 
+namespace quidlet {
+
 namespace {
 struct HostTable {
   std::unordered_map<uintptr_t, QPointer<QWidget>> ByHandle;
@@ -77,3 +79,5 @@ void MoveHostFocus(ControlPeer* From, bool Forward)
                 Forward ? Qt::NoModifier : Qt::ShiftModifier);
   QCoreApplication::sendEvent(w, &key);
 }
+
+} // namespace quidlet

@@ -11,6 +11,8 @@
 
 #include "classlib/Controls.h"
 
+namespace quidlet {
+
 class ControlPeer;
 
 // The handle standing for a host widget (the same one every time while the
@@ -22,3 +24,5 @@ QWidget* HostWidget(HWND Handle);
 // Tab or Backtab leaving a hosted control: the host's next (or previous)
 // widget in its focus chain takes the focus.
 void MoveHostFocus(ControlPeer* From, bool Forward);
+
+} // namespace quidlet

@@ -5,6 +5,8 @@
 
 #include "classlib/BitmapFile.h"
 
+namespace quidlet {
+
 namespace {
 
 // The usual files, uncompressed with a colour table or 24-bit pixels, are
@@ -84,3 +86,5 @@ std::unique_ptr<TWSImage> DecodeBitmapFile(const std::vector<uint8_t>& file, con
   }
   return std::make_unique<ImageQt>(std::move(image));
 }
+
+} // namespace quidlet

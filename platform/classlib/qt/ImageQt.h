@@ -7,6 +7,8 @@
 
 #include "classlib/WidgetSet.h"
 
+namespace quidlet {
+
 class ImageQt : public TWSImage {
 public:
   explicit ImageQt(QImage image) : m_image(std::move(image)) {}
@@ -26,3 +28,5 @@ private:
 std::unique_ptr<TWSImage> MakeWhiteImage(int width, int height);
 // A checked bitmap file decoded; nullptr when Qt's reader fails on it.
 std::unique_ptr<TWSImage> DecodeBitmapFile(const std::vector<uint8_t>& file, const TBitmapHeader& header);
+
+} // namespace quidlet

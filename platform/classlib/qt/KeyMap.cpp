@@ -5,6 +5,8 @@
 
 #include "classlib/qt/ControlPeer.h"
 
+namespace quidlet {
+
 namespace {
 
 struct KeyPair {
@@ -112,3 +114,5 @@ int QtKeyFromVirtualKey(uint16_t vk)
     if (k.vk == vk) return k.qt;
   return 0;
 }
+
+} // namespace quidlet

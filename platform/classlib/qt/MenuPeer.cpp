@@ -7,6 +7,8 @@
 #include "classlib/Menus.h"
 #include "classlib/qt/ControlPeer.h"
 
+namespace quidlet {
+
 namespace {
 
 // The shortcut as Qt writes it ("Ctrl+S"): only shown, never registered,
@@ -133,3 +135,5 @@ void MenuPeer::fill(QMenu* target, TMenuItem* parent)
     connect(action, &QAction::triggered, this, [this, item] { run(item, [&] { item->Click(); }); });
   }
 }
+
+} // namespace quidlet

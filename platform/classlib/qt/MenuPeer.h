@@ -10,6 +10,8 @@
 
 #include "classlib/WidgetSet.h"
 
+namespace quidlet {
+
 class TMenuItem;
 class TPopupMenu;
 
@@ -41,3 +43,5 @@ private:
   QPointer<QMenu> m_qmenu;
   int m_depth = 0;
 };
+
+} // namespace quidlet

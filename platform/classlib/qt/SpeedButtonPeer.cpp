@@ -11,6 +11,8 @@
 #include "classlib/qt/TextLayoutCache.h"
 #include "classlib/qt/WinControlPeer.h"
 
+namespace quidlet {
+
 SpeedButtonLayout LayoutSpeedButton(QSize Client, QSize Glyph, QSize Text, int Margin, int Spacing)
 {
   const int GlyphWidth = Glyph.isEmpty() ? 0 : Glyph.width();
@@ -206,3 +208,5 @@ void SpeedButtonPeer::pressedByAccessibility()
 {
   call(nullptr, [this] { button()->Click(); });
 }
+
+} // namespace quidlet

@@ -14,6 +14,8 @@
 
 #include "classlib/qt/ControlPeer.h"
 
+namespace quidlet {
+
 class TSpeedButton;
 
 // Where the glyph and the caption go on a button of size Client. Margin -1
@@ -63,3 +65,5 @@ private:
   QSize m_captionSize;
   bool m_captionStale = true;
 };
+
+} // namespace quidlet

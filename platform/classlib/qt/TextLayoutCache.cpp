@@ -7,6 +7,8 @@
 
 #include <utility>
 
+namespace quidlet {
+
 namespace {
 
 using TKey = std::pair<QString, QFont>;
@@ -38,3 +40,5 @@ const PreparedText& PreparedTextFor(const QString& Text, const QFont& Font)
   Prepared.Height = Metrics.height();
   return *Texts.insert(std::move(Key), std::move(Prepared));
 }
+
+} // namespace quidlet

@@ -6,6 +6,8 @@
 #include <QStaticText>
 #include <QString>
 
+namespace quidlet {
+
 struct PreparedText {
   QStaticText Text; // drawn with its top-left at the position given
   int Width = 0;    // the advance: where the next text would start
@@ -18,3 +20,5 @@ struct PreparedText {
 // small; dropped whole when the fonts change under the application or the
 // application goes.
 const PreparedText& PreparedTextFor(const QString& Text, const QFont& Font);
+
+} // namespace quidlet

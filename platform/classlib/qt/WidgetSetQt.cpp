@@ -28,6 +28,8 @@
 #include "classlib/qt/TextLayoutCache.h"
 #include "classlib/qt/WinControlPeer.h"
 
+namespace quidlet {
+
 namespace {
 
 class QtWidgetSet : public TWidgetSet {
@@ -228,6 +230,8 @@ private:
 }();
 
 } // namespace
+
+} // namespace quidlet
 
 // The linker keeps this file, and so the registration above, in every
 // program that links the widget set (quidlet::qt asks for this symbol with

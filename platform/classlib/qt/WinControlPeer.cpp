@@ -10,6 +10,8 @@
 #include "classlib/qt/CanvasQt.h"
 #include "classlib/qt/HostWindow.h"
 
+namespace quidlet {
+
 QWidget* ParentWidgetOf(const TCreateParams& Params)
 {
   TWinControl* parent = FindControl(Params.WndParent);
@@ -128,3 +130,5 @@ void GraphicControlPeer::paintEvent(QPaintEvent*)
     control->PaintOn(surface);
   });
 }
+
+} // namespace quidlet

@@ -6,6 +6,8 @@
 
 #include "classlib/qt/ControlPeer.h"
 
+namespace quidlet {
+
 // The parent widget for a new peer: the window of Params.WndParent.
 QWidget* ParentWidgetOf(const TCreateParams& Params);
 
@@ -50,3 +52,5 @@ protected:
   bool event(QEvent* Event) override;
   void paintEvent(QPaintEvent* Event) override;
 };
+
+} // namespace quidlet

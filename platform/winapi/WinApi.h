@@ -7,6 +7,9 @@
 #include "classlib/Graphics.h"
 #include "classlib/Messages.h"
 
+#include "classlib/WinNamesBegin.h"
+namespace quidlet {
+
 using BOOL = int;
 using UINT = uint32_t;
 using LONG = int32_t;
@@ -60,3 +63,8 @@ int GetSystemMetrics(int Index);
 BOOL GetCursorPos(TPoint* Point);
 // Left and top edges inside, right and bottom edges outside.
 BOOL PtInRect(const TRect* Rect, TPoint Point);
+
+} // namespace quidlet
+#include "classlib/WinNamesEnd.h"
+
+#include "rtl/ShortNames.h"

@@ -1,9 +1,11 @@
 // The Windows calls over the class library.
 
-#include "winapi/Windows.h"
+#include "winapi/WinApi.h"
 
 #include "classlib/Controls.h"
 #include "classlib/Platform.h"
+
+namespace quidlet {
 
 struct HDC__ {
   const TFont* Font; // the selected font
@@ -68,3 +70,5 @@ BOOL PtInRect(const TRect* Rect, TPoint Point)
   if (!Rect) return FALSE;
   return Point.X >= Rect->Left && Point.X < Rect->Right && Point.Y >= Rect->Top && Point.Y < Rect->Bottom;
 }
+
+} // namespace quidlet
