@@ -20,22 +20,20 @@ namespace {
 // window by its title, a widget by its buddy label, described by its tooltip).
 class ControlAccessible : public QAccessibleWidget {
 public:
-  ControlAccessible(QWidget* w, const ControlPeer* peer, QAccessible::Role role)
-      : QAccessibleWidget(w, role), m_peer(peer)
-  {
-  }
+  ControlAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
 
   QString text(QAccessible::Text t) const override
   {
-    const String* own = t == QAccessible::Name          ? &m_peer->accessibleName()
-                        : t == QAccessible::Description ? &m_peer->accessibleDescription()
-                                                        : nullptr;
-    if (own && !own->empty()) return QString::fromStdString(*own);
+    // Looked up at each call: while Qt takes the widget down, the peer's
+    // part of it is already gone and the lookup finds none.
+    if (const ControlPeer* peer = ControlPeer::of(widget())) {
+      const String* own = t == QAccessible::Name          ? &peer->accessibleName()
+                          : t == QAccessible::Description ? &peer->accessibleDescription()
+                                                          : nullptr;
+      if (own && !own->empty()) return QString::fromStdString(*own);
+    }
     return QAccessibleWidget::text(t);
   }
-
-private:
-  const ControlPeer* m_peer;
 };
 
 // The box as an editable text. Reading is the line edit's; every change of
@@ -45,7 +43,7 @@ class EditAccessible : public ControlAccessible,
                        public QAccessibleTextInterface,
                        public QAccessibleEditableTextInterface {
 public:
-  explicit EditAccessible(EditPeer* peer) : ControlAccessible(peer, peer, QAccessible::EditableText) {}
+  explicit EditAccessible(EditPeer* peer) : ControlAccessible(peer, QAccessible::EditableText) {}
 
   void* interface_cast(QAccessible::InterfaceType t) override
   {
@@ -195,7 +193,7 @@ private:
 // whether that is open.
 class SpeedButtonAccessible : public ControlAccessible {
 public:
-  explicit SpeedButtonAccessible(SpeedButtonPeer* peer) : ControlAccessible(peer, peer, QAccessible::Button) {}
+  explicit SpeedButtonAccessible(SpeedButtonPeer* peer) : ControlAccessible(peer, QAccessible::Button) {}
 
   QString text(QAccessible::Text t) const override
   {
@@ -242,12 +240,11 @@ QAccessibleInterface* Factory(const QString& key, QObject* object)
     if (auto* peer = qobject_cast<SpeedButtonPeer*>(object)) return new SpeedButtonAccessible(peer);
   // The other peers, in the role Qt gives a plain widget.
   if (key == QLatin1String(FormPeer::staticMetaObject.className()))
-    if (auto* peer = qobject_cast<FormPeer*>(object)) return new ControlAccessible(peer, peer, QAccessible::Client);
+    if (auto* peer = qobject_cast<FormPeer*>(object)) return new ControlAccessible(peer, QAccessible::Client);
   if (key == QLatin1String(WinControlPeer::staticMetaObject.className()))
-    if (auto* peer = qobject_cast<WinControlPeer*>(object)) return new ControlAccessible(peer, peer, QAccessible::Client);
+    if (auto* peer = qobject_cast<WinControlPeer*>(object)) return new ControlAccessible(peer, QAccessible::Client);
   if (key == QLatin1String(GraphicControlPeer::staticMetaObject.className()))
-    if (auto* peer = qobject_cast<GraphicControlPeer*>(object))
-      return new ControlAccessible(peer, peer, QAccessible::Client);
+    if (auto* peer = qobject_cast<GraphicControlPeer*>(object)) return new ControlAccessible(peer, QAccessible::Client);
   return nullptr;
 }
 
