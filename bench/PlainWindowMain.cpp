@@ -1,15 +1,34 @@
 // The demo's main window built from plain Qt widgets, as a program of its
 // own that links nothing but Qt: the baseline for the demo process's peak
 // memory. Like the demo started with QUIDLET_DEMO_CLOSE_AT_START, it shows
-// its window, and a close request queued at start ends it after the first
-// paint.
+// its window and ends after the first paint. (A close queued at start would
+// run before the first paint here: the window would never be drawn, and the
+// painting's memory would be missing from the baseline.)
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+
+namespace {
+
+// Queues the window's close once it has been painted.
+class CloseAfterFirstPaint : public QObject {
+public:
+  bool eventFilter(QObject* Watched, QEvent* Event) override
+  {
+    if (Event->type() == QEvent::Paint) {
+      Watched->removeEventFilter(this);
+      QTimer::singleShot(0, Watched, [Watched] { static_cast<QWidget*>(Watched)->close(); });
+    }
+    return false;
+  }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -35,7 +54,8 @@ int main(int argc, char** argv)
     Drop->setGeometry(121 - 19, 2, 17, 17);
     Drop->setFocusPolicy(Qt::NoFocus);
   }
+  CloseAfterFirstPaint Closer;
+  if (qEnvironmentVariableIsSet("QUIDLET_DEMO_CLOSE_AT_START")) Window.installEventFilter(&Closer);
   Window.show();
-  if (qEnvironmentVariableIsSet("QUIDLET_DEMO_CLOSE_AT_START")) QTimer::singleShot(0, &Window, &QWidget::close);
   return App.exec();
 }

@@ -1,8 +1,8 @@
 // The application object (message loop, form creation, error reporting) and
 // the screen object.
 
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 
 #include "classlib/FormReader.h"
 #include "classlib/Forms.h"
@@ -116,7 +116,9 @@ void TApplication::ShowException(const std::exception& E)
     return;
   }
   if (!HasWidgetSet()) {
-    std::cerr << text << '\n'; // nowhere else to show it
+    // Nowhere else to show it. Not through <iostream>: its start-up code
+    // alone keeps about 300 KiB of the C++ library's code in memory.
+    std::fprintf(stderr, "%s\n", text.c_str());
     return;
   }
   const String title = FTitle.empty() ? String("Error") : FTitle;

@@ -10,6 +10,7 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -236,6 +237,40 @@ TEST_F(AccessibleActionsTest, DisplayChangesAreAnnounced)
     EXPECT_TRUE(HeardTextChange());
     // The description follows the display, and says so.
     EXPECT_NE(std::find(Heard().begin(), Heard().end(), QAccessible::DescriptionChanged), Heard().end());
+  }
+}
+
+// A name or description reaches a listening tool as one event when it
+// changes, and not when it is given again unchanged.
+TEST_F(AccessibleActionsTest, NameAndDescriptionChangesAreAnnouncedOnce)
+{
+  Box->SetHint("Net price");
+  Box->SetText("12");
+  auto* Label = new TLabel(Host);
+  Label->SetParent(Host);
+  Label->SetText("Gross");
+  ListeningForUpdates Listening(WidgetOf(Box));
+  const auto Count = [](QAccessible::Event Type) { return std::count(Heard().begin(), Heard().end(), Type); };
+  struct Row {
+    const char* Name;
+    std::function<void()> Do;
+    const char* BoxName;
+    long Names, Descriptions;
+  };
+  const Row Rows[] = {
+    {"a label names the box", [&] { Label->SetFocusControl(Box); }, "Gross", 1, 0},
+    {"the same caption again", [&] { Label->SetText("Gross"); }, "Gross", 0, 0},
+    {"a hint under the label's name", [&] { Box->SetHint("Other"); }, "Gross", 0, 0},
+    {"the display", [&] { Box->SetText("7"); }, "Gross", 0, 1},
+    {"the label let go", [&] { Label->SetFocusControl(nullptr); }, "Other", 1, 0},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Name);
+    Heard().clear();
+    R.Do();
+    EXPECT_EQ(FaceOf(Box)->text(QAccessible::Name).toStdString(), R.BoxName);
+    EXPECT_EQ(Count(QAccessible::NameChanged), R.Names);
+    EXPECT_EQ(Count(QAccessible::DescriptionChanged), R.Descriptions);
   }
 }
 

@@ -9,20 +9,43 @@
 #include "classlib/Menus.h"
 #include "classlib/StdCtrls.h"
 #include "classlib/qt/EditPeer.h"
+#include "classlib/qt/FormPeer.h"
 #include "classlib/qt/SpeedButtonPeer.h"
+#include "classlib/qt/WinControlPeer.h"
 
 namespace quidlet {
 
 namespace {
 
+// Any peer's widget: named and described by its control when that gives a
+// name or description (kept in the peer), else as Qt names any widget (a
+// window by its title, a widget by its buddy label, described by its tooltip).
+class ControlAccessible : public QAccessibleWidget {
+public:
+  ControlAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+
+  QString text(QAccessible::Text t) const override
+  {
+    // Looked up at each call: while Qt takes the widget down, the peer's
+    // part of it is already gone and the lookup finds none.
+    if (const ControlPeer* peer = ControlPeer::of(widget())) {
+      const String* own = t == QAccessible::Name          ? &peer->accessibleName()
+                          : t == QAccessible::Description ? &peer->accessibleDescription()
+                                                          : nullptr;
+      if (own && !own->empty()) return QString::fromStdString(*own);
+    }
+    return QAccessibleWidget::text(t);
+  }
+};
+
 // The box as an editable text. Reading is the line edit's; every change of
 // the text goes through the control, so that its gate and its paste rules
 // hold for assistive tools as for the keyboard.
-class EditAccessible : public QAccessibleWidget,
+class EditAccessible : public ControlAccessible,
                        public QAccessibleTextInterface,
                        public QAccessibleEditableTextInterface {
 public:
-  explicit EditAccessible(EditPeer* peer) : QAccessibleWidget(peer, QAccessible::EditableText) {}
+  explicit EditAccessible(EditPeer* peer) : ControlAccessible(peer, QAccessible::EditableText) {}
 
   void* interface_cast(QAccessible::InterfaceType t) override
   {
@@ -34,7 +57,7 @@ public:
   QString text(QAccessible::Text t) const override
   {
     if (t == QAccessible::Value) return edit()->text();
-    return QAccessibleWidget::text(t);
+    return ControlAccessible::text(t);
   }
 
   void setText(QAccessible::Text t, const QString& text) override
@@ -170,13 +193,13 @@ private:
 
 // A speed button: pressed as a click; one that drops something down tells
 // whether that is open.
-class SpeedButtonAccessible : public QAccessibleWidget {
+class SpeedButtonAccessible : public ControlAccessible {
 public:
-  explicit SpeedButtonAccessible(SpeedButtonPeer* peer) : QAccessibleWidget(peer, QAccessible::Button) {}
+  explicit SpeedButtonAccessible(SpeedButtonPeer* peer) : ControlAccessible(peer, QAccessible::Button) {}
 
   QString text(QAccessible::Text t) const override
   {
-    QString s = QAccessibleWidget::text(t);
+    QString s = ControlAccessible::text(t);
     if (t == QAccessible::Name && s.isEmpty())
       if (TControl* c = static_cast<SpeedButtonPeer*>(button())->control())
         s = QString::fromStdString(StripHotkey(c->Caption()));
@@ -217,6 +240,13 @@ QAccessibleInterface* Factory(const QString& key, QObject* object)
     if (auto* peer = qobject_cast<EditPeer*>(object)) return new EditAccessible(peer);
   if (key == QLatin1String(SpeedButtonPeer::staticMetaObject.className()))
     if (auto* peer = qobject_cast<SpeedButtonPeer*>(object)) return new SpeedButtonAccessible(peer);
+  // The other peers, in the role Qt gives a plain widget.
+  if (key == QLatin1String(FormPeer::staticMetaObject.className()))
+    if (auto* peer = qobject_cast<FormPeer*>(object)) return new ControlAccessible(peer, QAccessible::Client);
+  if (key == QLatin1String(WinControlPeer::staticMetaObject.className()))
+    if (auto* peer = qobject_cast<WinControlPeer*>(object)) return new ControlAccessible(peer, QAccessible::Client);
+  if (key == QLatin1String(GraphicControlPeer::staticMetaObject.className()))
+    if (auto* peer = qobject_cast<GraphicControlPeer*>(object)) return new ControlAccessible(peer, QAccessible::Client);
   return nullptr;
 }
 
@@ -231,9 +261,16 @@ void InstallAccessibleFactory()
   (void)installed;
 }
 
+void NotifyAccessible(QWidget* w, QAccessible::Event what)
+{
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent event(w, what);
+  QAccessible::updateAccessibility(&event);
+}
+
 void ControlPeer::ApplyAccessibleState()
 {
-  if (!m_control) return;
+  if (!m_control || !QAccessible::isActive()) return;
   QAccessible::State changed;
   changed.expanded = true;
   changed.collapsed = true;

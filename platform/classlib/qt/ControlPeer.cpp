@@ -338,13 +338,17 @@ void ControlPeer::ApplyHint()
 void ControlPeer::ApplyAccessibleName()
 {
   if (!m_control) return;
-  widget()->setAccessibleName(QString::fromStdString(m_control->AccessibleText()));
+  String name = m_control->AccessibleText();
+  if (name == m_accessibleName) return;
+  m_accessibleName = std::move(name);
+  NotifyAccessible(widget(), QAccessible::NameChanged);
 }
 
 void ControlPeer::ApplyAccessibleDescription()
 {
-  if (!m_control) return;
-  widget()->setAccessibleDescription(QString::fromStdString(m_control->AccessibleDescription()));
+  if (!m_control || m_control->AccessibleDescription() == m_accessibleDescription) return;
+  m_accessibleDescription = m_control->AccessibleDescription();
+  NotifyAccessible(widget(), QAccessible::DescriptionChanged);
 }
 
 TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)

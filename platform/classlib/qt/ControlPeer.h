@@ -11,6 +11,7 @@
 
 #include "classlib/Controls.h"
 #include "classlib/WidgetSet.h"
+#include "classlib/qt/Accessibility.h"
 
 #include <initializer_list>
 
@@ -42,7 +43,11 @@ void ReapplyChildren(QWidget* w, bool fonts, bool colors);
 
 class ControlPeer : public virtual TWSControl {
 public:
-  explicit ControlPeer(TControl* control) : m_control(control) { SetWidgetSetData(this); }
+  explicit ControlPeer(TControl* control) : m_control(control)
+  {
+    SetWidgetSetData(this);
+    InstallAccessibleFactory();
+  }
   ControlPeer(const ControlPeer&) = delete;
   ControlPeer& operator=(const ControlPeer&) = delete;
 
@@ -71,6 +76,9 @@ public:
   void ApplyColor() override;
   void ApplyCursor() override;
   void ApplyHint() override;
+  // The name and description are kept here and read by the widget's
+  // accessible interface when a tool asks (Accessibility.cpp): setting them
+  // on the widget would make Qt build that interface for every widget made.
   void ApplyAccessibleName() override;
   void ApplyAccessibleDescription() override;
   // Tells assistive tools that the control's expansion changed (Accessibility.cpp).
@@ -108,6 +116,10 @@ public:
   // Offset of the control's client area inside the widget.
   virtual QPoint clientOffset() const { return {}; }
 
+  // What the control gives assistive tools (empty: Qt's own answer).
+  const String& accessibleName() const { return m_accessibleName; }
+  const String& accessibleDescription() const { return m_accessibleDescription; }
+
 protected:
   // The Qt event being translated, for the default handling of its message.
   QEvent* currentEvent() const { return m_native; }
@@ -133,6 +145,8 @@ private:
 
   int m_depth = 0;
   QEvent* m_native = nullptr;
+  String m_accessibleName;
+  String m_accessibleDescription;
 };
 
 // Implements the windowed control's part of the interface for every peer of one.

@@ -15,7 +15,6 @@
 #include <utility>
 
 #include "classlib/StdCtrls.h"
-#include "classlib/qt/Accessibility.h"
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/WinControlPeer.h"
 
@@ -28,7 +27,6 @@ EditPeer::EditPeer(TCustomEdit* control, const TCreateParams& params)
     : QLineEdit(QString::fromStdString(control->StoredText()), ParentWidgetOf(params)), WinPeer(control),
       m_style(params.Style)
 {
-  InstallAccessibleFactory();
   setFocusPolicy(Qt::NoFocus); // the library moves the focus itself
   setFrame((params.Style & WS_BORDER) || (params.ExStyle & WS_EX_CLIENTEDGE));
   if (params.Style & ES_RIGHT)

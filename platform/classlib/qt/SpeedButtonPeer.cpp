@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "classlib/Buttons.h"
-#include "classlib/qt/Accessibility.h"
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/TextLayoutCache.h"
 #include "classlib/qt/WinControlPeer.h"
@@ -88,7 +87,6 @@ QString ToQString(const String& S) { return QString::fromUtf8(S.data(), static_c
 SpeedButtonPeer::SpeedButtonPeer(TSpeedButton* Control, QWidget* Parent)
     : QAbstractButton(Parent), ControlPeer(Control)
 {
-  InstallAccessibleFactory();
   setFocusPolicy(Qt::NoFocus);
   // No face of its own: the parent's painting shows through a flat button.
   setAutoFillBackground(false);
