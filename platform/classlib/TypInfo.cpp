@@ -30,6 +30,92 @@ void quidlet_detail::RegistrationError(const String& Message)
   throw std::logic_error("published property registration: " + Message);
 }
 
+namespace {
+
+using TItems = std::vector<const TPropInfo*>;
+
+TItems::iterator FindIn(TItems& Items, const String& Name)
+{
+  return std::find_if(Items.begin(), Items.end(), [&](const TPropInfo* P) { return P->Name == Name; });
+}
+
+// Info's own entry at Where, copied from the base's first if need be.
+TPropInfo& OwnAt(TClassInfo& Info, const TPropInfo*& Where)
+{
+  for (TPropInfo& P : Info.OwnProps)
+    if (&P == Where) return P;
+  TPropInfo& Copy = Info.OwnProps.emplace_front(*Where);
+  Where = &Copy;
+  return Copy;
+}
+
+} // namespace
+
+void quidlet_detail::TPropTables::Inherit(TClassInfo& Info, const TClassInfo& Parent)
+{
+  Info.Props.FItems = Parent.Props.FItems;
+  Info.Declared.FItems = Parent.Declared.FItems;
+}
+
+TPropInfo& quidlet_detail::TPropTables::Add(TClassInfo& Info, TPropInfo&& Prop)
+{
+  TItems& Props = Info.Props.FItems;
+  TItems& Declared = Info.Declared.FItems;
+  auto Old = FindIn(Props, Prop.Name);
+  if (Old != Props.end()) {
+    TPropInfo& Own = OwnAt(Info, *Old);
+    Own = std::move(Prop);
+    return Own;
+  }
+  auto Hidden = FindIn(Declared, Prop.Name);
+  if (Hidden != Declared.end()) Declared.erase(Hidden);
+  TPropInfo& Own = Info.OwnProps.emplace_front(std::move(Prop));
+  Props.push_back(&Own);
+  return Own;
+}
+
+TPropInfo& quidlet_detail::TPropTables::Own(TClassInfo& Info, const String& Name)
+{
+  for (TItems* Items : {&Info.Props.FItems, &Info.Declared.FItems}) {
+    auto It = FindIn(*Items, Name);
+    if (It != Items->end()) return OwnAt(Info, *It);
+  }
+  RegistrationError("no property " + Name);
+}
+
+void quidlet_detail::TPropTables::SetDefault(TClassInfo& Info, const String& Name, std::optional<int64_t> Value)
+{
+  for (TItems* Items : {&Info.Props.FItems, &Info.Declared.FItems}) {
+    auto It = FindIn(*Items, Name);
+    if (It == Items->end()) continue;
+    // Re-publishing with the base's default keeps sharing the base's entry.
+    if ((*It)->Default != Value) OwnAt(Info, *It).Default = Value;
+    return;
+  }
+  RegistrationError("no property " + Name);
+}
+
+void quidlet_detail::TPropTables::Unpublish(TClassInfo& Info, const String& Name)
+{
+  TItems& Props = Info.Props.FItems;
+  auto It = FindIn(Props, Name);
+  if (It == Props.end()) return;
+  Info.Declared.FItems.push_back(*It);
+  Props.erase(It);
+}
+
+void quidlet_detail::TPropTables::Publish(TClassInfo& Info, const String& Name)
+{
+  TItems& Props = Info.Props.FItems;
+  TItems& Declared = Info.Declared.FItems;
+  if (FindIn(Props, Name) != Props.end()) return;
+  auto It = FindIn(Declared, Name);
+  if (It == Declared.end())
+    RegistrationError(Info.Name + " publishes " + Name + ", which no base class declares");
+  Props.push_back(*It);
+  Declared.erase(It);
+}
+
 bool IntToIdent(int32_t Value, String& Ident, const TIdentMap& Map)
 {
   for (const auto& E : Map)

@@ -22,7 +22,9 @@
 
 #include <any>
 #include <cstdint>
+#include <forward_list>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
@@ -90,12 +92,61 @@ struct TMethodInfo {
   std::function<std::any(TObject* Self)> Bind;
 };
 
+namespace quidlet_detail {
+struct TPropTables;
+}
+
+// The properties of a class in lookup order. The entries are shared: a class
+// lists its base's entries where they are and owns only those it declares or
+// changes (TClassInfo::OwnProps), so a property is stored once, not once for
+// every descendant.
+class TPropList {
+  using TItems = std::vector<const TPropInfo*>;
+
+public:
+  class const_iterator {
+  public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = TPropInfo;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const TPropInfo*;
+    using reference = const TPropInfo&;
+    const_iterator() = default;
+    explicit const_iterator(TItems::const_iterator It) : FIt(It) {}
+    reference operator*() const { return **FIt; }
+    pointer operator->() const { return *FIt; }
+    const_iterator& operator++()
+    {
+      ++FIt;
+      return *this;
+    }
+    const_iterator operator++(int) { return const_iterator(FIt++); }
+    bool operator==(const const_iterator& Other) const { return FIt == Other.FIt; }
+
+  private:
+    TItems::const_iterator FIt;
+  };
+  using iterator = const_iterator;
+
+  const_iterator begin() const { return const_iterator(FItems.begin()); }
+  const_iterator end() const { return const_iterator(FItems.end()); }
+  size_t size() const { return FItems.size(); }
+  bool empty() const { return FItems.empty(); }
+  const TPropInfo& operator[](size_t I) const { return *FItems[I]; }
+  const TPropInfo& back() const { return *FItems.back(); }
+
+private:
+  friend struct quidlet_detail::TPropTables;
+  TItems FItems;
+};
+
 struct TClassInfo {
   String Name;
   TClass Parent = nullptr;
   std::function<TComponent*(TComponent* Owner)> Create; // empty unless a concrete component class
-  std::vector<TPropInfo> Props;    // published, base's first in the base's order
-  std::vector<TPropInfo> Declared; // declared but not published (a descendant may Publish them)
+  TPropList Props;    // published, base's first in the base's order
+  TPropList Declared; // declared but not published (a descendant may Publish them)
+  std::forward_list<TPropInfo> OwnProps; // the entries this class declares or changes (stable addresses)
   std::vector<TFieldInfo> Fields;
   std::vector<TMethodInfo> Methods;
 
@@ -178,6 +229,21 @@ struct MethodTraits<R (K::*)(A...)> {
 
 [[noreturn]] void RegistrationError(const String& Message);
 
+// The class-independent part of registration, kept out of the builder
+// template so that it is compiled once.
+struct TPropTables {
+  static void Inherit(TClassInfo& Info, const TClassInfo& Parent);
+  // A property of the same name as a published one of the base replaces it
+  // in place; one the base only declared moves to the end.
+  static TPropInfo& Add(TClassInfo& Info, TPropInfo&& Prop);
+  // The entry Name of Info, made Info's own (a copy in the base's entry's
+  // place) when it is the base's.
+  static TPropInfo& Own(TClassInfo& Info, const String& Name);
+  static void SetDefault(TClassInfo& Info, const String& Name, std::optional<int64_t> Value);
+  static void Unpublish(TClassInfo& Info, const String& Name);
+  static void Publish(TClassInfo& Info, const String& Name);
+};
+
 } // namespace quidlet_detail
 
 template <typename C>
@@ -192,45 +258,33 @@ public:
     template <typename V>
     TEntry& Default(const V& Value)
     {
-      Prop().Default = quidlet_detail::ToOrd(Value);
+      quidlet_detail::TPropTables::SetDefault(FInfo, FName, quidlet_detail::ToOrd(Value));
       return *this;
     }
     TEntry& NoDefault()
     {
-      Prop().Default.reset();
+      quidlet_detail::TPropTables::SetDefault(FInfo, FName, std::nullopt);
       return *this;
     }
     // A member function `bool IsXStored() const`, a callable taking const C*, or a constant.
     template <typename P>
     TEntry& Stored(P Pred)
     {
+      TPropInfo& Prop = quidlet_detail::TPropTables::Own(FInfo, FName);
       if constexpr (std::is_same_v<P, bool>)
-        Prop().Stored = [Pred](const TObject*) { return Pred; };
+        Prop.Stored = [Pred](const TObject*) { return Pred; };
       else
-        Prop().Stored = [Pred](const TObject* O) { return bool(std::invoke(Pred, static_cast<const C*>(O))); };
+        Prop.Stored = [Pred](const TObject* O) { return bool(std::invoke(Pred, static_cast<const C*>(O))); };
       return *this;
     }
     // Declared for descendants to publish, not published by this class.
     TEntry& Unpublished()
     {
-      for (size_t I = 0; I < FInfo.Props.size(); ++I)
-        if (FInfo.Props[I].Name == FName) {
-          FInfo.Declared.push_back(std::move(FInfo.Props[I]));
-          FInfo.Props.erase(FInfo.Props.begin() + static_cast<std::ptrdiff_t>(I));
-          break;
-        }
+      quidlet_detail::TPropTables::Unpublish(FInfo, FName);
       return *this;
     }
 
   private:
-    TPropInfo& Prop()
-    {
-      for (auto& P : FInfo.Props)
-        if (P.Name == FName) return P;
-      for (auto& P : FInfo.Declared)
-        if (P.Name == FName) return P;
-      quidlet_detail::RegistrationError("no property " + FName);
-    }
     TClassInfo& FInfo;
     String FName;
   };
@@ -244,26 +298,20 @@ public:
   {
     using V = quidlet_detail::GetResult<C, G>;
     static_assert(std::is_enum_v<V>, "Enum needs a getter of an enumeration type");
-    TEntry E = Ordinal(Name, tkEnumeration, Getter, Setter);
-    Last().EnumType = &EnumTypeOf(static_cast<V*>(nullptr));
-    return E;
+    return Ordinal(Name, tkEnumeration, Getter, Setter, &EnumTypeOf(static_cast<V*>(nullptr)));
   }
   template <typename G, typename S>
   TEntry Set(const ::quidlet::String& Name, G Getter, S Setter)
   {
     using V = quidlet_detail::GetResult<C, G>;
     static_assert(quidlet_detail::IsSet<V>::value, "Set needs a getter of a TSet type");
-    TEntry E = Ordinal(Name, tkSet, Getter, Setter);
-    Last().EnumType = &EnumTypeOf(static_cast<typename quidlet_detail::IsSet<V>::Enum*>(nullptr));
-    return E;
+    return Ordinal(Name, tkSet, Getter, Setter, &EnumTypeOf(static_cast<typename quidlet_detail::IsSet<V>::Enum*>(nullptr)));
   }
   // An integer written by name where the map has one.
   template <typename G, typename S>
   TEntry IdentInteger(const ::quidlet::String& Name, G Getter, S Setter, TIdentMapFunc Map)
   {
-    TEntry E = Ordinal(Name, tkInteger, Getter, Setter);
-    Last().Idents = Map;
-    return E;
+    return Ordinal(Name, tkInteger, Getter, Setter, nullptr, Map);
   }
   template <typename G, typename S>
   TEntry Color(const ::quidlet::String& Name, G Getter, S Setter) { return IdentInteger(Name, Getter, Setter, &ColorIdentMap); }
@@ -352,15 +400,8 @@ public:
   // property the base already publishes keeps its place.
   TEntry Publish(const ::quidlet::String& Name)
   {
-    for (auto& P : FInfo.Props)
-      if (P.Name == Name) return TEntry(FInfo, Name);
-    for (size_t I = 0; I < FInfo.Declared.size(); ++I)
-      if (FInfo.Declared[I].Name == Name) {
-        FInfo.Props.push_back(std::move(FInfo.Declared[I]));
-        FInfo.Declared.erase(FInfo.Declared.begin() + static_cast<std::ptrdiff_t>(I));
-        return TEntry(FInfo, Name);
-      }
-    quidlet_detail::RegistrationError(FInfo.Name + " publishes " + Name + ", which no base class declares");
+    quidlet_detail::TPropTables::Publish(FInfo, Name);
+    return TEntry(FInfo, Name);
   }
 
   // A published component field: the reader stores the component of that name there.
@@ -394,12 +435,15 @@ public:
 
 private:
   template <typename G, typename S>
-  TEntry Ordinal(const ::quidlet::String& Name, TTypeKind Kind, G Getter, S Setter)
+  TEntry Ordinal(const ::quidlet::String& Name, TTypeKind Kind, G Getter, S Setter,
+                 const TEnumType* EnumType = nullptr, TIdentMapFunc Idents = nullptr)
   {
     using V = quidlet_detail::GetResult<C, G>;
     TPropInfo P;
     P.Name = Name;
     P.Kind = Kind;
+    P.EnumType = EnumType;
+    P.Idents = Idents;
     P.GetOrd = [Getter](const TObject* O) { return quidlet_detail::ToOrd(std::invoke(Getter, static_cast<const C*>(O))); };
     if constexpr (!std::is_null_pointer_v<S>)
       P.SetOrd = [Setter](TObject* O, int64_t Value) {
@@ -408,25 +452,10 @@ private:
     return Add(std::move(P));
   }
 
-  // A property of the same name as a published one of the base replaces it
-  // in place; one the base only declared moves to the end.
   TEntry Add(TPropInfo P)
   {
-    ::quidlet::String Name = P.Name;
-    for (auto& Old : FInfo.Props)
-      if (Old.Name == Name) {
-        Old = std::move(P);
-        return TEntry(FInfo, Name);
-      }
-    for (size_t I = 0; I < FInfo.Declared.size(); ++I)
-      if (FInfo.Declared[I].Name == Name) {
-        FInfo.Declared.erase(FInfo.Declared.begin() + static_cast<std::ptrdiff_t>(I));
-        break;
-      }
-    FInfo.Props.push_back(std::move(P));
-    return TEntry(FInfo, Name);
+    return TEntry(FInfo, quidlet_detail::TPropTables::Add(FInfo, std::move(P)).Name);
   }
-  TPropInfo& Last() { return FInfo.Props.back(); }
 
   TClassInfo& FInfo;
 };
@@ -440,8 +469,7 @@ TClass BuildClassInfo(const char* Name)
   Info->Name = Name;
   TClass Parent = C::inherited::StaticClassInfo();
   Info->Parent = Parent;
-  Info->Props = Parent->Props;
-  Info->Declared = Parent->Declared;
+  quidlet_detail::TPropTables::Inherit(*Info, *Parent);
   Info->Fields = Parent->Fields;
   Info->Methods = Parent->Methods;
   if constexpr (std::is_base_of_v<TComponent, C> && !std::is_abstract_v<C> &&

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestClasses.h"
+#include "classlib/StdCtrls.h"
 #include "classlib/TypInfo.h"
 
 namespace {
@@ -184,6 +185,35 @@ TEST(Registry, PropertiesInDeclarationOrderBaseFirst)
   EXPECT_EQ(*TTestItem::StaticClassInfo()->FindProp("Count")->Default, 0);
   EXPECT_EQ(PropNames(TFont::StaticClassInfo()),
             (std::vector<String>{"Charset", "Color", "Height", "Name", "Size", "Style"}));
+}
+
+// A descendant lists its base's entries rather than copies of them; only an
+// entry it changes is its own, and the change stays out of the base's.
+TEST(Registry, DescendantsShareTheEntriesTheyDoNotChange)
+{
+  TClass Item = TTestItem::StaticClassInfo();
+  TClass Sub = TTestSubItem::StaticClassInfo();
+  EXPECT_EQ(Item->FindProp("Tag"), Sub->FindProp("Tag"));
+  EXPECT_EQ(Item->FindProp("OnClick"), Sub->FindProp("OnClick"));
+  EXPECT_NE(Item->FindProp("Count"), Sub->FindProp("Count"));
+
+  // Published as declared: the declaring class's entry. Published with
+  // another default: an entry of its own, the base's default untouched.
+  TClass Custom = TCustomEdit::StaticClassInfo();
+  TClass Edit = TEdit::StaticClassInfo();
+  auto DeclaredBy = [](TClass C, const String& Name) -> const TPropInfo* {
+    for (const TPropInfo& P : C->Declared)
+      if (P.Name == Name) return &P;
+    return nullptr;
+  };
+  ASSERT_NE(nullptr, DeclaredBy(Custom, "AutoSelect"));
+  EXPECT_EQ(DeclaredBy(Custom, "AutoSelect"), Edit->FindProp("AutoSelect"));
+  EXPECT_EQ(nullptr, DeclaredBy(Edit, "AutoSelect"));
+  const TPropInfo* BaseTabStop = DeclaredBy(Custom, "TabStop");
+  ASSERT_NE(nullptr, BaseTabStop);
+  EXPECT_NE(BaseTabStop, Edit->FindProp("TabStop"));
+  EXPECT_EQ(0, *BaseTabStop->Default);
+  EXPECT_EQ(1, *Edit->FindProp("TabStop")->Default);
 }
 
 TEST(Registry, GenericAccessReachesTheObject)
