@@ -241,12 +241,10 @@ QAccessibleInterface* Factory(const QString& key, QObject* object)
   if (key == QLatin1String(SpeedButtonPeer::staticMetaObject.className()))
     if (auto* peer = qobject_cast<SpeedButtonPeer*>(object)) return new SpeedButtonAccessible(peer);
   // The other peers, in the role Qt gives a plain widget.
-  if (key == QLatin1String(FormPeer::staticMetaObject.className()))
-    if (auto* peer = qobject_cast<FormPeer*>(object)) return new ControlAccessible(peer, QAccessible::Client);
-  if (key == QLatin1String(WinControlPeer::staticMetaObject.className()))
-    if (auto* peer = qobject_cast<WinControlPeer*>(object)) return new ControlAccessible(peer, QAccessible::Client);
-  if (key == QLatin1String(GraphicControlPeer::staticMetaObject.className()))
-    if (auto* peer = qobject_cast<GraphicControlPeer*>(object)) return new ControlAccessible(peer, QAccessible::Client);
+  for (const QMetaObject* plain :
+       {&FormPeer::staticMetaObject, &WinControlPeer::staticMetaObject, &GraphicControlPeer::staticMetaObject})
+    if (key == QLatin1String(plain->className()) && plain->cast(object))
+      return new ControlAccessible(static_cast<QWidget*>(object), QAccessible::Client);
   return nullptr;
 }
 

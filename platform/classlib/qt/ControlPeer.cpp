@@ -337,18 +337,20 @@ void ControlPeer::ApplyHint()
 
 void ControlPeer::ApplyAccessibleName()
 {
-  if (!m_control) return;
-  String name = m_control->AccessibleText();
-  if (name == m_accessibleName) return;
-  m_accessibleName = std::move(name);
-  NotifyAccessible(widget(), QAccessible::NameChanged);
+  if (m_control) keepAccessibleText(m_accessibleName, m_control->AccessibleText(), QAccessible::NameChanged);
 }
 
 void ControlPeer::ApplyAccessibleDescription()
 {
-  if (!m_control || m_control->AccessibleDescription() == m_accessibleDescription) return;
-  m_accessibleDescription = m_control->AccessibleDescription();
-  NotifyAccessible(widget(), QAccessible::DescriptionChanged);
+  if (m_control)
+    keepAccessibleText(m_accessibleDescription, m_control->AccessibleDescription(), QAccessible::DescriptionChanged);
+}
+
+void ControlPeer::keepAccessibleText(String& kept, String text, QAccessible::Event changed)
+{
+  if (text == kept) return;
+  kept = std::move(text);
+  NotifyAccessible(widget(), changed);
 }
 
 TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)

@@ -142,6 +142,8 @@ private:
     QEvent* saved;
   };
   void reportException();
+  // Keeps a text the control gives assistive tools; tells them when it changed.
+  void keepAccessibleText(String& kept, String text, QAccessible::Event changed);
 
   int m_depth = 0;
   QEvent* m_native = nullptr;
