@@ -49,6 +49,17 @@ TPropInfo& OwnAt(TClassInfo& Info, const TPropInfo*& Where)
   return Copy;
 }
 
+// Where a class lists the entry Name: among its published properties, else
+// among those only declared.
+const TPropInfo*& Slot(TItems& Props, TItems& Declared, const String& Name)
+{
+  for (TItems* Items : {&Props, &Declared}) {
+    auto It = FindIn(*Items, Name);
+    if (It != Items->end()) return *It;
+  }
+  quidlet_detail::RegistrationError("no property " + Name);
+}
+
 } // namespace
 
 void quidlet_detail::TPropTables::Inherit(TClassInfo& Info, const TClassInfo& Parent)
@@ -76,23 +87,14 @@ TPropInfo& quidlet_detail::TPropTables::Add(TClassInfo& Info, TPropInfo&& Prop)
 
 TPropInfo& quidlet_detail::TPropTables::Own(TClassInfo& Info, const String& Name)
 {
-  for (TItems* Items : {&Info.Props.FItems, &Info.Declared.FItems}) {
-    auto It = FindIn(*Items, Name);
-    if (It != Items->end()) return OwnAt(Info, *It);
-  }
-  RegistrationError("no property " + Name);
+  return OwnAt(Info, Slot(Info.Props.FItems, Info.Declared.FItems, Name));
 }
 
 void quidlet_detail::TPropTables::SetDefault(TClassInfo& Info, const String& Name, std::optional<int64_t> Value)
 {
-  for (TItems* Items : {&Info.Props.FItems, &Info.Declared.FItems}) {
-    auto It = FindIn(*Items, Name);
-    if (It == Items->end()) continue;
-    // Re-publishing with the base's default keeps sharing the base's entry.
-    if ((*It)->Default != Value) OwnAt(Info, *It).Default = Value;
-    return;
-  }
-  RegistrationError("no property " + Name);
+  const TPropInfo*& Entry = Slot(Info.Props.FItems, Info.Declared.FItems, Name);
+  // Re-publishing with the base's default keeps sharing the base's entry.
+  if (Entry->Default != Value) OwnAt(Info, Entry).Default = Value;
 }
 
 void quidlet_detail::TPropTables::Unpublish(TClassInfo& Info, const String& Name)
