@@ -52,6 +52,28 @@ public:
   }
 };
 
+// Counts paint events of a widget after it last took the focus: a popup
+// cycle ends when its host shows itself focused again.
+class FocusPaintSpy : public QObject {
+public:
+  int Paints = 0;
+  bool eventFilter(QObject*, QEvent* E) override
+  {
+    if (E->type() == QEvent::FocusIn) {
+      Focused = true;
+      Paints = 0;
+    } else if (E->type() == QEvent::FocusOut) {
+      Focused = false;
+    } else if (E->type() == QEvent::Paint && Focused) {
+      ++Paints;
+    }
+    return false;
+  }
+
+private:
+  bool Focused = false;
+};
+
 void Pump()
 {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -60,10 +82,11 @@ void Pump()
 
 // Runs the event loop until the widget has been painted (bounded, so a
 // window that never paints shows up as a failed benchmark, not a hang).
-bool PumpUntilPainted(PaintSpy& Spy)
+template <class Spy>
+bool PumpUntilPainted(Spy& S)
 {
-  for (int I = 0; I < 100000 && Spy.Paints == 0; ++I) Pump();
-  return Spy.Paints > 0;
+  for (int I = 0; I < 100000 && S.Paints == 0; ++I) Pump();
+  return S.Paints > 0;
 }
 
 QWidget* WidgetOf(TControl* Control)
@@ -347,6 +370,9 @@ BENCHMARK(BM_Scale_PlainQt)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicr
 // Open as F4 does, paint, close with Esc (a posted close), destroyed.
 bool DemoPopupCycle(TQuidlet* Box)
 {
+  FocusPaintSpy HostSpy;
+  QWidget* Host = WidgetOf(Box);
+  Host->installEventFilter(&HostSpy);
   Box->ShowCalculator();
   TTabForm* Popup = Box->Popup();
   if (!Popup) return false;
@@ -356,11 +382,15 @@ bool DemoPopupCycle(TQuidlet* Box)
   if (!PumpUntilPainted(Spy)) return false;
   SendKey(W, Qt::Key_Escape, QString(QChar(27)));
   for (int I = 0; I < 1000 && (Box->Popup() || !Box->Focused()); ++I) Pump();
-  return Box->Popup() == nullptr && Box->Focused();
+  const bool Shown = PumpUntilPainted(HostSpy);
+  Host->removeEventFilter(&HostSpy);
+  return Box->Popup() == nullptr && Box->Focused() && Shown;
 }
 
 bool PlainPopupCycle(QLineEdit* Host)
 {
+  FocusPaintSpy HostSpy;
+  Host->installEventFilter(&HostSpy);
   QPointer<QWidget> Popup = PlainPopup(Host);
   PaintSpy Spy;
   Popup->installEventFilter(&Spy);
@@ -370,13 +400,16 @@ bool PlainPopupCycle(QLineEdit* Host)
   Popup->removeEventFilter(&Spy);
   QMetaObject::invokeMethod(Popup, "close", Qt::QueuedConnection);
   for (int I = 0; I < 1000 && Popup; ++I) Pump();
-  // Each cycle ends where it began, with the host focused again, as the
-  // box is when its popup closes; left unfocused, every later cycle would
-  // skip the host's focus change and repaint.
+  // Each cycle ends where it began, with the host focused again and shown
+  // so, as the box is when its popup closes; left unfocused, every later
+  // cycle would skip the host's focus change and repaint, and left
+  // unpainted, its repaint would fold into the next cycle's.
   Host->window()->activateWindow();
   Host->setFocus();
   for (int I = 0; I < 1000 && !Host->hasFocus(); ++I) Pump();
-  return Popup.isNull() && Host->hasFocus();
+  const bool Shown = PumpUntilPainted(HostSpy);
+  Host->removeEventFilter(&HostSpy);
+  return Popup.isNull() && Host->hasFocus() && Shown;
 }
 
 void BM_PopupCycle_Demo(benchmark::State& State)
