@@ -41,6 +41,10 @@ public:
     m_owned = new QApplication(Argc, Argv);
     // A host program's own QApplication keeps its quit behaviour, palette and fonts.
     QApplication::setQuitOnLastWindowClosed(false);
+    // What Qt draws on its own (menus, hints, message boxes, a line edit's
+    // first layout) takes the controls' default face, so that a window of
+    // default-font controls loads one face, not two.
+    QApplication::setFont(ToQFont(TFont()));
   }
 
   void Attach() override { ApplicationPeer::instance(); }
