@@ -7,6 +7,8 @@
 #include "classlib/Forms.h"
 #include "winapi/WinApi.h"
 
+#include <QFont>
+#include <QGuiApplication>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -48,6 +50,17 @@ private:
   bool FStopped = false;
   std::thread FThread;
 };
+
+// The library starts the application here, so what Qt draws on its own (a
+// line edit's first layout, menus, hints, message boxes) takes the controls'
+// default face instead of loading a second one.
+TEST(DemoStartUp, TheApplicationTakesTheControlsDefaultFace)
+{
+  Application->Initialize();
+  const QFont Font = QGuiApplication::font();
+  EXPECT_EQ(Font.family().toStdString(), "MS Sans Serif");
+  EXPECT_EQ(Font.pixelSize(), 11);
+}
 
 TEST(DemoStartUp, ClosingTheMainWindowEndsTheMessageLoop)
 {
