@@ -39,14 +39,27 @@ TItems::iterator FindIn(TItems& Items, const String& Name)
   return std::find_if(Items.begin(), Items.end(), [&](const TPropInfo* P) { return P->Name == Name; });
 }
 
+// Info's own entry at Where, or null while Where lists the base's.
+TPropInfo* OwnedAt(TClassInfo& Info, const TPropInfo* Where)
+{
+  for (TPropInfo& P : Info.OwnProps)
+    if (&P == Where) return &P;
+  return nullptr;
+}
+
+// Value made Info's own entry, listed at Where in place of the base's.
+TPropInfo& ReplaceAt(TClassInfo& Info, const TPropInfo*& Where, TPropInfo Value)
+{
+  TPropInfo& Own = Info.OwnProps.emplace_front(std::move(Value));
+  Where = &Own;
+  return Own;
+}
+
 // Info's own entry at Where, copied from the base's first if need be.
 TPropInfo& OwnAt(TClassInfo& Info, const TPropInfo*& Where)
 {
-  for (TPropInfo& P : Info.OwnProps)
-    if (&P == Where) return P;
-  TPropInfo& Copy = Info.OwnProps.emplace_front(*Where);
-  Where = &Copy;
-  return Copy;
+  if (TPropInfo* Own = OwnedAt(Info, Where)) return *Own;
+  return ReplaceAt(Info, Where, *Where);
 }
 
 // Where a class lists the entry Name: among its published properties, else
@@ -74,9 +87,9 @@ TPropInfo& quidlet_detail::TPropTables::Add(TClassInfo& Info, TPropInfo&& Prop)
   TItems& Declared = Info.Declared.FItems;
   auto Old = FindIn(Props, Prop.Name);
   if (Old != Props.end()) {
-    TPropInfo& Own = OwnAt(Info, *Old);
-    Own = std::move(Prop);
-    return Own;
+    // Redeclared: the base's entry is replaced, not copied first.
+    if (TPropInfo* Own = OwnedAt(Info, *Old)) return *Own = std::move(Prop);
+    return ReplaceAt(Info, *Old, std::move(Prop));
   }
   auto Hidden = FindIn(Declared, Prop.Name);
   if (Hidden != Declared.end()) Declared.erase(Hidden);
