@@ -7,6 +7,8 @@
 #include "classlib/TypInfo.h"
 #include "classlib/WidgetSet.h"
 
+#include <optional>
+
 namespace quidlet {
 
 namespace {
@@ -88,21 +90,45 @@ QUIDLET_PUBLISHED(TBitmap, B)
 }
 
 struct TBitmap::TImpl {
-  std::vector<uint8_t> File;       // the bitmap file as loaded, or empty
-  std::unique_ptr<TWSImage> Image; // nullptr: empty
+  std::vector<uint8_t> File;               // the bitmap file as loaded, or empty
+  std::unique_ptr<TWSImage> Image;         // nullptr: empty, or not decoded yet
+  std::optional<TBitmapHeader> Undecoded;  // a plain file whose pixels wait for their first use
+
+  // A plain file decodes when first drawn: a description carries pictures
+  // (a keypad's button background) that a window may never show.
+  const TWSImage* Decoded()
+  {
+    if (Undecoded) {
+      const TBitmapHeader Header = *Undecoded;
+      Undecoded.reset();
+      // Only a failed allocation can stop a plain file now; the picture is
+      // then empty, as one too big to make would be.
+      Image = WidgetSet().DecodeBitmap(File, Header);
+    }
+    return Image.get();
+  }
 };
 
 TBitmap::TBitmap() : FImpl(std::make_unique<TImpl>()) {}
 TBitmap::~TBitmap() = default;
 
-bool TBitmap::Empty() const { return !FImpl->Image; }
-int TBitmap::Width() const { return FImpl->Image ? FImpl->Image->Width() : 0; }
-int TBitmap::Height() const { return FImpl->Image ? FImpl->Image->Height() : 0; }
-const TWSImage* TBitmap::Image() const { return FImpl->Image.get(); }
+bool TBitmap::Empty() const { return !FImpl->Image && !FImpl->Undecoded; }
+int TBitmap::Width() const
+{
+  if (FImpl->Undecoded) return static_cast<int>(FImpl->Undecoded->Width);
+  return FImpl->Image ? FImpl->Image->Width() : 0;
+}
+int TBitmap::Height() const
+{
+  if (FImpl->Undecoded) return static_cast<int>(FImpl->Undecoded->Height);
+  return FImpl->Image ? FImpl->Image->Height() : 0;
+}
+const TWSImage* TBitmap::Image() const { return FImpl->Decoded(); }
 
 void TBitmap::SetSize(int AWidth, int AHeight)
 {
   FImpl->File.clear();
+  FImpl->Undecoded.reset();
   if (AWidth <= 0 || AHeight <= 0)
     FImpl->Image.reset();
   else
@@ -110,13 +136,21 @@ void TBitmap::SetSize(int AWidth, int AHeight)
   Changed();
 }
 
-void TBitmap::LoadFromBytes(const std::vector<uint8_t>& FileBytes)
+void TBitmap::LoadFromBytes(const std::vector<uint8_t>& FileBytes) { LoadFromBytes(std::vector<uint8_t>(FileBytes)); }
+
+void TBitmap::LoadFromBytes(std::vector<uint8_t>&& FileBytes)
 {
   const TBitmapHeader Header = CheckBitmapFile(FileBytes);
-  std::unique_ptr<TWSImage> Image = WidgetSet().DecodeBitmap(FileBytes, Header);
-  if (!Image) Invalid("its pixels could not be decoded");
-  FImpl->Image = std::move(Image);
-  FImpl->File = FileBytes;
+  if (IsPlainBitmap(Header)) {
+    FImpl->Image.reset();
+    FImpl->Undecoded = Header;
+  } else {
+    std::unique_ptr<TWSImage> Image = WidgetSet().DecodeBitmap(FileBytes, Header);
+    if (!Image) Invalid("its pixels could not be decoded");
+    FImpl->Image = std::move(Image);
+    FImpl->Undecoded.reset();
+  }
+  FImpl->File = std::move(FileBytes);
   Changed();
 }
 
@@ -165,13 +199,17 @@ void TBitmap::Assign(const TPersistent* Source)
   if (!Source) {
     FImpl->File.clear();
     FImpl->Image.reset();
+    FImpl->Undecoded.reset();
     Changed();
     return;
   }
   if (auto* B = dynamic_cast<const TBitmap*>(Source)) {
     if (B == this) return;
+    // Decoded once and shared, not once in every copy.
+    const TWSImage* Image = B->Image();
     FImpl->File = B->FImpl->File;
-    FImpl->Image = B->FImpl->Image ? B->FImpl->Image->Copy() : nullptr;
+    FImpl->Image = Image ? Image->Copy() : nullptr;
+    FImpl->Undecoded.reset();
     Changed();
     return;
   }

@@ -20,6 +20,16 @@ struct TBitmapHeader {
 // with the file or describe a picture no decoder takes.
 TBitmapHeader CheckBitmapFile(const std::vector<uint8_t>& File);
 
+// Uncompressed pictures with a colour table or 24-bit pixels: the usual
+// files, which widget sets decode themselves. Once the header is checked,
+// decoding one cannot fail for want of data, so it may wait until the
+// picture is first drawn.
+inline bool IsPlainBitmap(const TBitmapHeader& H)
+{
+  return H.Compression == 0 && (H.InfoSize == 12 || H.InfoSize == 40) &&
+         (H.Bits == 1 || H.Bits == 4 || H.Bits == 8 || H.Bits == 24);
+}
+
 } // namespace quidlet
 
 #include "rtl/ShortNames.h"

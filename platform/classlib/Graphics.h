@@ -189,6 +189,7 @@ public:
   // picture as it was) when the header disagrees with the data or the image
   // does not decode.
   void LoadFromBytes(const std::vector<uint8_t>& FileBytes);
+  void LoadFromBytes(std::vector<uint8_t>&& FileBytes);
   std::vector<uint8_t> SaveToBytes() const;
   void LoadFromStream(TStream& Stream); // the rest of the stream
   void SaveToStream(TStream& Stream) const;

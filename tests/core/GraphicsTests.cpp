@@ -186,6 +186,32 @@ TEST(Bitmaps, DecodedAsQtDecodesThem)
   }
 }
 
+// Pictures decode when first drawn; what is drawn must still be the file
+// loaded last, and a copy must not depend on its source.
+TEST(Bitmaps, DrawnPictureIsTheLastLoadedAndCopiesStandAlone)
+{
+  const std::vector<uint8_t> First = RandomBitmapFile(6, 4, 24, false, 7), Second = RandomBitmapFile(3, 5, 8, false, 8);
+  auto AsQtReadsIt = [](const std::vector<uint8_t>& F) {
+    return QImage::fromData(QByteArray(reinterpret_cast<const char*>(F.data()), qsizetype(F.size())), "BMP")
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  TBitmap A;
+  A.LoadFromBytes(First);
+  EXPECT_EQ(A.Width(), 6);
+  EXPECT_EQ(BitmapImage(A).convertToFormat(QImage::Format_RGB32), AsQtReadsIt(First));
+  A.LoadFromBytes(Second);
+  EXPECT_EQ(A.Height(), 5);
+  EXPECT_EQ(BitmapImage(A).convertToFormat(QImage::Format_RGB32), AsQtReadsIt(Second));
+
+  A.LoadFromBytes(First);
+  TBitmap Copy;
+  Copy.Assign(&A); // before either was drawn
+  A.SetSize(2, 2);
+  EXPECT_EQ(Copy.SaveToBytes(), First);
+  EXPECT_EQ(BitmapImage(Copy).convertToFormat(QImage::Format_RGB32), AsQtReadsIt(First));
+  EXPECT_EQ(BitmapImage(A).size(), QSize(2, 2));
+}
+
 struct TBadBitmap {
   const char* Name;
   std::function<void(std::vector<uint8_t>&)> Spoil;

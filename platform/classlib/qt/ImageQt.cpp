@@ -16,8 +16,7 @@ namespace {
 // checked header guarantees every row and colour read here is in the file.
 QImage decodeUncompressed(const std::vector<uint8_t>& F, const TBitmapHeader& H)
 {
-  if (H.Compression != 0 || (H.InfoSize != 12 && H.InfoSize != 40)) return {};
-  if (H.Bits != 1 && H.Bits != 4 && H.Bits != 8 && H.Bits != 24) return {};
+  if (!IsPlainBitmap(H)) return {};
   const int width = static_cast<int>(H.Width), height = static_cast<int>(H.Height);
   QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull()) return {};
