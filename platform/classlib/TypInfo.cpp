@@ -175,8 +175,16 @@ bool TClassInfo::InheritsFrom(TClass Other) const
 
 const TPropInfo* TClassInfo::FindProp(const String& PropName) const
 {
-  for (const auto& P : Props)
-    if (SameText(P.Name, PropName)) return &P;
+  const size_t N = Props.size();
+  size_t I = NextProp.load(std::memory_order_relaxed);
+  if (I >= N) I = 0;
+  for (size_t Tried = 0; Tried < N; ++Tried, I = I + 1 < N ? I + 1 : 0) {
+    const TPropInfo& P = Props[I];
+    if (SameText(P.Name, PropName)) {
+      NextProp.store(I, std::memory_order_relaxed);
+      return &P;
+    }
+  }
   return nullptr;
 }
 

@@ -21,6 +21,7 @@
 // ones: the block is a member function of the class).
 
 #include <any>
+#include <atomic>
 #include <cstdint>
 #include <forward_list>
 #include <functional>
@@ -149,8 +150,12 @@ struct TClassInfo {
   std::forward_list<TPropInfo> OwnProps; // the entries this class declares or changes (stable addresses)
   std::vector<TFieldInfo> Fields;
   std::vector<TMethodInfo> Methods;
+  mutable std::atomic<size_t> NextProp{0}; // where FindProp starts; only a hint
 
   bool InheritsFrom(TClass Other) const;
+  // Stored descriptions name a class's properties in the order it publishes
+  // them, often one object property several times running (Font.Name,
+  // Font.Size), so a search starts at the property found last.
   const TPropInfo* FindProp(const String& Name) const;
   const TFieldInfo* FindField(const String& Name) const;
   const TMethodInfo* FindMethod(const String& Name) const;

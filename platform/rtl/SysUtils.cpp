@@ -1,6 +1,16 @@
 #include "rtl/SysUtils.h"
 
+#include <cstring>
+
 namespace quidlet {
+
+bool SameTextOfLength(const char* A, const char* B, std::size_t Length)
+{
+  if (std::memcmp(A, B, Length) == 0) return true; // usually spelt alike
+  for (std::size_t I = 0; I < Length; ++I)
+    if (A[I] != B[I] && AsciiLower(A[I]) != AsciiLower(B[I])) return false;
+  return true;
+}
 
 String FormatMessage(const char* Pattern, std::initializer_list<String> Args)
 {

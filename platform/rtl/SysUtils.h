@@ -48,12 +48,12 @@ String FormatMessage(const char* Pattern, std::initializer_list<String> Args);
 // name in a stored description means the same thing on every machine.
 inline char AsciiLower(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
 inline char AsciiUpper(char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; }
-inline bool SameText(const String& A, const String& B)
+bool SameTextOfLength(const char* A, const char* B, std::size_t Length);
+// Names are mostly told apart by their lengths, so that test is inlined
+// wherever names are looked up; a size-optimised build would not inline it.
+[[gnu::always_inline]] inline bool SameText(const String& A, const String& B)
 {
-  if (A.size() != B.size()) return false;
-  for (std::size_t I = 0; I < A.size(); ++I)
-    if (A[I] != B[I] && AsciiLower(A[I]) != AsciiLower(B[I])) return false;
-  return true;
+  return A.size() == B.size() && SameTextOfLength(A.data(), B.data(), A.size());
 }
 
 } // namespace quidlet
