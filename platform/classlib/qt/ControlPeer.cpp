@@ -111,7 +111,15 @@ void ControlPeer::ApplyBounds()
 
 void ControlPeer::ApplyVisible()
 {
-  if (m_control) widget()->setVisible(m_control->Visible());
+  if (!m_control) return;
+  QWidget* w = widget();
+  const bool visible = m_control->Visible();
+  // A new child of a window not shown yet appears with it; showing each one
+  // first costs a walk through Qt's show logic per control.
+  if (visible && !w->isWindow() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->parentWidget() &&
+      !w->parentWidget()->isVisible())
+    return;
+  w->setVisible(visible);
 }
 
 void ControlPeer::ApplyEnabled()
@@ -323,16 +331,20 @@ static Qt::CursorShape CursorShape(TCursor cursor)
 void ControlPeer::ApplyCursor()
 {
   if (!m_control) return;
-  if (m_control->Cursor() == crDefault)
-    widget()->unsetCursor();
-  else
+  if (m_control->Cursor() == crDefault) {
+    if (widget()->testAttribute(Qt::WA_SetCursor)) widget()->unsetCursor();
+  } else {
     widget()->setCursor(CursorShape(m_control->Cursor()));
+  }
 }
 
 void ControlPeer::ApplyHint()
 {
   if (!m_control) return;
-  widget()->setToolTip(m_control->ShowHint() ? QString::fromStdString(m_control->Hint()) : QString());
+  const bool show = m_control->ShowHint() && !m_control->Hint().empty();
+  // Most controls have no hint; setting an empty one still sends events.
+  if (!show && widget()->toolTip().isEmpty()) return;
+  widget()->setToolTip(show ? QString::fromStdString(m_control->Hint()) : QString());
 }
 
 void ControlPeer::ApplyAccessibleName()
