@@ -88,6 +88,26 @@ TEST(StoreThenForward, FieldsSetBeforeTheWindowAreReplayed)
   delete form;
 }
 
+// crDefault is the widget's own cursor: a text box shows the text cursor,
+// an arrow while read-only, as plain line edits do.
+TEST(StoreThenForward, DefaultCursorOfAnEditIsTheTextCursor)
+{
+  TForm form(nullptr);
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  form.Show();
+  QWidget* w = PeerWidget(edit);
+  EXPECT_EQ(w->cursor().shape(), Qt::IBeamCursor);
+  edit->SetCursor(crHandPoint);
+  EXPECT_EQ(w->cursor().shape(), Qt::PointingHandCursor);
+  edit->SetReadOnly(true); // the control's own cursor outlives the change
+  EXPECT_EQ(w->cursor().shape(), Qt::PointingHandCursor);
+  edit->SetCursor(crDefault);
+  EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+  edit->SetReadOnly(false);
+  EXPECT_EQ(w->cursor().shape(), Qt::IBeamCursor);
+}
+
 TEST(StoreThenForward, ChildrenFollowTheParentFontUntilTheyHaveTheirOwn)
 {
   TForm form(nullptr);

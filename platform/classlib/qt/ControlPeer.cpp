@@ -331,10 +331,13 @@ static Qt::CursorShape CursorShape(TCursor cursor)
 void ControlPeer::ApplyCursor()
 {
   if (!m_control) return;
-  if (m_control->Cursor() == crDefault) {
-    if (widget()->testAttribute(Qt::WA_SetCursor)) widget()->unsetCursor();
-  } else {
-    widget()->setCursor(CursorShape(m_control->Cursor()));
+  QWidget* w = widget();
+  const std::optional<Qt::CursorShape> shape =
+      m_control->Cursor() == crDefault ? defaultCursor() : CursorShape(m_control->Cursor());
+  if (!shape) {
+    if (w->testAttribute(Qt::WA_SetCursor)) w->unsetCursor();
+  } else if (!w->testAttribute(Qt::WA_SetCursor) || w->cursor().shape() != *shape) {
+    w->setCursor(*shape);
   }
 }
 

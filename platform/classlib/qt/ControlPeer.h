@@ -14,6 +14,7 @@
 #include "classlib/qt/Accessibility.h"
 
 #include <initializer_list>
+#include <optional>
 
 class QContextMenuEvent;
 class QKeyEvent;
@@ -115,6 +116,9 @@ public:
 
   // Offset of the control's client area inside the widget.
   virtual QPoint clientOffset() const { return {}; }
+  // The cursor crDefault shows: the widget's own (a text box's text cursor),
+  // or none, to show the parent's.
+  virtual std::optional<Qt::CursorShape> defaultCursor() const { return std::nullopt; }
 
   // What the control gives assistive tools (empty: Qt's own answer).
   const String& accessibleName() const { return m_accessibleName; }

@@ -20,6 +20,7 @@ public:
 
   QWidget* widget() override { return this; }
   QPoint clientOffset() const override;
+  std::optional<Qt::CursorShape> defaultCursor() const override;
   void ApplyText() override;
   void ApplyFont() override;
   void ApplyColor() override;
