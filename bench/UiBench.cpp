@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -120,6 +121,30 @@ long VmRSSKiB()
     if (Line.rfind("VmRSS:", 0) == 0) return std::strtol(Line.c_str() + 6, nullptr, 10);
   return -1;
 }
+
+// Wall-clock time of the phases of one timed cycle (creating the window,
+// showing it, painting it; for the popup: opening, painting, closing until
+// the host shows itself focused again), reported as per-cycle counters so
+// that a run shows where the two sides differ, not only by how much.
+class Phases {
+public:
+  void Mark(int Phase)
+  {
+    const auto Now = std::chrono::steady_clock::now();
+    if (Phase > 0) Sum[Phase - 1] += std::chrono::duration<double, std::micro>(Now - Last).count();
+    Last = Now;
+  }
+  void Report(benchmark::State& State, std::initializer_list<const char*> Names) const
+  {
+    int I = 0;
+    for (const char* Name : Names)
+      State.counters[Name] = benchmark::Counter(Sum[I++], benchmark::Counter::kAvgIterations);
+  }
+
+private:
+  std::chrono::steady_clock::time_point Last;
+  double Sum[3] = {};
+};
 
 // ---- the plain Qt counterparts ----------------------------------------------
 
@@ -245,27 +270,40 @@ struct PlainShown {
 // The timed part of each start-up, out of line so that an instruction
 // profiler can count it alone (valgrind --tool=callgrind
 // --toggle-collect='*StartDemoWindow*').
-[[gnu::noinline]] bool StartDemoWindow(PaintSpy& Spy)
+[[gnu::noinline]] bool StartDemoWindow(PaintSpy& Spy, Phases& Time)
 {
+  Time.Mark(0);
   Application->CreateForm(Form1);
   WidgetOf(Form1)->installEventFilter(&Spy);
+  Time.Mark(1);
   Form1->Show();
-  return PumpUntilPainted(Spy);
+  Time.Mark(2);
+  const bool Painted = PumpUntilPainted(Spy);
+  Time.Mark(3);
+  return Painted;
 }
 
-[[gnu::noinline]] bool StartPlainWindow(std::unique_ptr<QWidget>& W, PaintSpy& Spy)
+[[gnu::noinline]] bool StartPlainWindow(std::unique_ptr<QWidget>& W, PaintSpy& Spy, Phases& Time)
 {
+  Time.Mark(0);
   W = PlainWindow();
   W->installEventFilter(&Spy);
+  Time.Mark(1);
   W->show();
-  return PumpUntilPainted(Spy);
+  Time.Mark(2);
+  const bool Painted = PumpUntilPainted(Spy);
+  Time.Mark(3);
+  return Painted;
 }
+
+constexpr std::initializer_list<const char*> StartUpPhases = {"create_us", "show_us", "paint_us"};
 
 void BM_StartUp_Demo(benchmark::State& State)
 {
+  Phases Time;
   for (auto _ : State) {
     PaintSpy Spy;
-    if (!StartDemoWindow(Spy)) State.SkipWithError("the window was never painted");
+    if (!StartDemoWindow(Spy, Time)) State.SkipWithError("the window was never painted");
     State.PauseTiming();
     WidgetOf(Form1)->removeEventFilter(&Spy);
     delete Form1;
@@ -273,20 +311,23 @@ void BM_StartUp_Demo(benchmark::State& State)
     Pump();
     State.ResumeTiming();
   }
+  Time.Report(State, StartUpPhases);
 }
 BENCHMARK(BM_StartUp_Demo)->Unit(benchmark::kMicrosecond);
 
 void BM_StartUp_PlainQt(benchmark::State& State)
 {
+  Phases Time;
   for (auto _ : State) {
     std::unique_ptr<QWidget> W;
     PaintSpy Spy;
-    if (!StartPlainWindow(W, Spy)) State.SkipWithError("the window was never painted");
+    if (!StartPlainWindow(W, Spy, Time)) State.SkipWithError("the window was never painted");
     State.PauseTiming();
     W.reset();
     Pump();
     State.ResumeTiming();
   }
+  Time.Report(State, StartUpPhases);
 }
 BENCHMARK(BM_StartUp_PlainQt)->Unit(benchmark::kMicrosecond);
 
@@ -300,8 +341,9 @@ int ScaleHeight(int N) { return 16 + (N + ScaleColumns - 1) / ScaleColumns * 26;
 
 // The whole timed cycle of each side, out of line for callgrind
 // (--toggle-collect='*ScaleDemoWindow*' / '*ScalePlainWindow*').
-[[gnu::noinline]] bool ScaleDemoWindow(int N)
+[[gnu::noinline]] bool ScaleDemoWindow(int N, Phases& Time)
 {
+  Time.Mark(0);
   auto* Form = new TForm(nullptr);
   Form->SetBounds(0, 0, ScaleWidth(N), ScaleHeight(N));
   Form->SetCaption("Boxes");
@@ -313,15 +355,19 @@ int ScaleHeight(int N) { return 16 + (N + ScaleColumns - 1) / ScaleColumns * 26;
   }
   PaintSpy Spy;
   WidgetOf(Form)->installEventFilter(&Spy);
+  Time.Mark(1);
   Form->Show();
   const bool Painted = PumpUntilPainted(Spy);
+  Time.Mark(2);
   delete Form;
   Pump();
+  Time.Mark(3);
   return Painted;
 }
 
-[[gnu::noinline]] bool ScalePlainWindow(int N)
+[[gnu::noinline]] bool ScalePlainWindow(int N, Phases& Time)
 {
+  Time.Mark(0);
   auto W = std::make_unique<QWidget>();
   W->setWindowTitle("Boxes");
   QFont Font("MS Sans Serif");
@@ -338,18 +384,25 @@ int ScaleHeight(int N) { return 16 + (N + ScaleColumns - 1) / ScaleColumns * 26;
   }
   PaintSpy Spy;
   W->installEventFilter(&Spy);
+  Time.Mark(1);
   W->show();
   const bool Painted = PumpUntilPainted(Spy);
+  Time.Mark(2);
   W.reset();
   Pump();
+  Time.Mark(3);
   return Painted;
 }
+
+constexpr std::initializer_list<const char*> ScalePhases = {"create_us", "show_paint_us", "destroy_us"};
 
 void BM_Scale_Demo(benchmark::State& State)
 {
   const int N = static_cast<int>(State.range(0));
+  Phases Time;
   for (auto _ : State)
-    if (!ScaleDemoWindow(N)) State.SkipWithError("the window was never painted");
+    if (!ScaleDemoWindow(N, Time)) State.SkipWithError("the window was never painted");
+  Time.Report(State, ScalePhases);
   State.counters["us_per_box"] =
       benchmark::Counter(static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -358,8 +411,10 @@ BENCHMARK(BM_Scale_Demo)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrose
 void BM_Scale_PlainQt(benchmark::State& State)
 {
   const int N = static_cast<int>(State.range(0));
+  Phases Time;
   for (auto _ : State)
-    if (!ScalePlainWindow(N)) State.SkipWithError("the window was never painted");
+    if (!ScalePlainWindow(N, Time)) State.SkipWithError("the window was never painted");
+  Time.Report(State, ScalePhases);
   State.counters["us_per_box"] =
       benchmark::Counter(static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -368,35 +423,42 @@ BENCHMARK(BM_Scale_PlainQt)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicr
 // ---- popup cycle --------------------------------------------------------------
 
 // Open as F4 does, paint, close with Esc (a posted close), destroyed.
-bool DemoPopupCycle(TQuidlet* Box)
+bool DemoPopupCycle(TQuidlet* Box, Phases& Time)
 {
   FocusPaintSpy HostSpy;
   QWidget* Host = WidgetOf(Box);
   Host->installEventFilter(&HostSpy);
+  Time.Mark(0);
   Box->ShowCalculator();
   TTabForm* Popup = Box->Popup();
   if (!Popup) return false;
   PaintSpy Spy;
   QWidget* W = WidgetOf(Popup);
   W->installEventFilter(&Spy);
+  Time.Mark(1);
   if (!PumpUntilPainted(Spy)) return false;
+  Time.Mark(2);
   SendKey(W, Qt::Key_Escape, QString(QChar(27)));
   for (int I = 0; I < 1000 && (Box->Popup() || !Box->Focused()); ++I) Pump();
   const bool Shown = PumpUntilPainted(HostSpy);
+  Time.Mark(3);
   Host->removeEventFilter(&HostSpy);
   return Box->Popup() == nullptr && Box->Focused() && Shown;
 }
 
-bool PlainPopupCycle(QLineEdit* Host)
+bool PlainPopupCycle(QLineEdit* Host, Phases& Time)
 {
   FocusPaintSpy HostSpy;
   Host->installEventFilter(&HostSpy);
+  Time.Mark(0);
   QPointer<QWidget> Popup = PlainPopup(Host);
   PaintSpy Spy;
   Popup->installEventFilter(&Spy);
   Popup->show();
   Popup->activateWindow();
+  Time.Mark(1);
   if (!PumpUntilPainted(Spy)) return false;
+  Time.Mark(2);
   Popup->removeEventFilter(&Spy);
   QMetaObject::invokeMethod(Popup, "close", Qt::QueuedConnection);
   for (int I = 0; I < 1000 && Popup; ++I) Pump();
@@ -408,24 +470,31 @@ bool PlainPopupCycle(QLineEdit* Host)
   Host->setFocus();
   for (int I = 0; I < 1000 && !Host->hasFocus(); ++I) Pump();
   const bool Shown = PumpUntilPainted(HostSpy);
+  Time.Mark(3);
   Host->removeEventFilter(&HostSpy);
   return Popup.isNull() && Host->hasFocus() && Shown;
 }
+
+constexpr std::initializer_list<const char*> PopupPhases = {"open_us", "paint_us", "close_us"};
 
 void BM_PopupCycle_Demo(benchmark::State& State)
 {
   DemoWindow Demo;
   TQuidlet* Box = DemoWindow::Focused(Form1->Quidlet5);
+  Phases Time;
   for (auto _ : State)
-    if (!DemoPopupCycle(Box)) State.SkipWithError("popup cycle did not complete");
+    if (!DemoPopupCycle(Box, Time)) State.SkipWithError("popup cycle did not complete");
+  Time.Report(State, PopupPhases);
 }
 BENCHMARK(BM_PopupCycle_Demo)->Unit(benchmark::kMicrosecond);
 
 void BM_PopupCycle_PlainQt(benchmark::State& State)
 {
   PlainShown Plain;
+  Phases Time;
   for (auto _ : State)
-    if (!PlainPopupCycle(Plain.Edit)) State.SkipWithError("popup cycle did not complete");
+    if (!PlainPopupCycle(Plain.Edit, Time)) State.SkipWithError("popup cycle did not complete");
+  Time.Report(State, PopupPhases);
 }
 BENCHMARK(BM_PopupCycle_PlainQt)->Unit(benchmark::kMicrosecond);
 
@@ -447,8 +516,9 @@ void BM_PopupRss10k_Demo(benchmark::State& State)
 {
   DemoWindow Demo;
   TQuidlet* Box = DemoWindow::Focused(Form1->Quidlet5);
+  Phases Time;
   RssGrowth(State, [&] {
-    if (!DemoPopupCycle(Box)) State.SkipWithError("popup cycle did not complete");
+    if (!DemoPopupCycle(Box, Time)) State.SkipWithError("popup cycle did not complete");
   });
 }
 BENCHMARK(BM_PopupRss10k_Demo)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -456,8 +526,9 @@ BENCHMARK(BM_PopupRss10k_Demo)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_PopupRss10k_PlainQt(benchmark::State& State)
 {
   PlainShown Plain;
+  Phases Time;
   RssGrowth(State, [&] {
-    if (!PlainPopupCycle(Plain.Edit)) State.SkipWithError("popup cycle did not complete");
+    if (!PlainPopupCycle(Plain.Edit, Time)) State.SkipWithError("popup cycle did not complete");
   });
 }
 BENCHMARK(BM_PopupRss10k_PlainQt)->Iterations(1)->Unit(benchmark::kMillisecond);
