@@ -90,9 +90,9 @@ QUIDLET_PUBLISHED(TBitmap, B)
 }
 
 struct TBitmap::TImpl {
-  std::vector<uint8_t> File;               // the bitmap file as loaded, or empty
-  std::unique_ptr<TWSImage> Image;         // nullptr: empty, or not decoded yet
-  std::optional<TBitmapHeader> Undecoded;  // a plain file whose pixels wait for their first use
+  std::vector<uint8_t> File;              // the bitmap file as loaded, or empty
+  std::unique_ptr<TWSImage> Image;        // nullptr: empty, or not decoded yet
+  std::optional<TBitmapHeader> Undecoded; // a plain file whose pixels wait for their first use
 
   // A plain file decodes when first drawn: a description carries pictures
   // (a keypad's button background) that a window may never show.

@@ -201,7 +201,8 @@ public:
   // Copies a picture; nil empties this one.
   void Assign(const TPersistent* Source) override;
 
-  // The decoded picture (the widget set's), or nullptr when empty.
+  // The decoded picture (the widget set's), or nullptr when empty. A plain
+  // file (BitmapFile.h) is decoded here, on first use.
   const TWSImage* Image() const;
 
 private:

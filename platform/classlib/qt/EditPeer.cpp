@@ -95,6 +95,7 @@ bool EditPeer::CanUndo() const { return isUndoAvailable(); }
 void EditPeer::Undo() { undo(); }
 bool EditPeer::Modified() const { return isModified(); }
 void EditPeer::SetModified(bool Value) { setModified(Value); }
+
 // As the line edit chooses for itself: the text cursor, an arrow while read-only.
 std::optional<Qt::CursorShape> EditPeer::defaultCursor() const
 {
@@ -106,6 +107,7 @@ void EditPeer::SetReadOnly(bool Value)
   setReadOnly(Value); // the line edit sets its cursor to match
   ApplyCursor();      // a control's own cursor stays
 }
+
 void EditPeer::SetTextMargins(int Left, int Right) { setTextMargins(Left, 0, Right, 0); }
 
 int EditPeer::PositionAt(TPoint ClientPoint) const
