@@ -662,8 +662,7 @@ void TControl::ReplayFields()
 {
   if (!FPeer) return;
   FPeer->ApplyBounds();
-  FPeer->ApplyFont();
-  FPeer->ApplyColor();
+  FPeer->ApplyFontAndColor();
   FPeer->ApplyCursor();
   FPeer->ApplyHint();
   FPeer->ApplyAccessibleName();

@@ -58,6 +58,13 @@ public:
   virtual void ApplyEnabled() = 0;
   virtual void ApplyFont() = 0;
   virtual void ApplyColor() = 0;
+  // Both, as a new peer gets them; a widget set that applies a font's
+  // colour with the control's colours does it once.
+  virtual void ApplyFontAndColor()
+  {
+    ApplyFont();
+    ApplyColor();
+  }
   virtual void ApplyCursor() = 0;
   virtual void ApplyHint() = 0;
   virtual void ApplyAccessibleName() = 0;

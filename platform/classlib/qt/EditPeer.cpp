@@ -198,14 +198,16 @@ void EditPeer::ApplyText()
   setTextQuietly(stored);
 }
 
-// The font's colour and the control's colour go into the palette together,
-// so that the fields replayed one after the other set it once.
+// The font's colour and the control's colour go into the palette together:
+// a font change applies both, and a new peer gets both from the font alone.
 void EditPeer::ApplyFont()
 {
   if (!m_control) return;
   SetOwnFont(this, ToQFont(*m_control->Font()));
   ApplyColor();
 }
+
+void EditPeer::ApplyFontAndColor() { ApplyFont(); }
 
 void EditPeer::ApplyColor()
 {

@@ -24,6 +24,7 @@ public:
   void ApplyText() override;
   void ApplyFont() override;
   void ApplyColor() override;
+  void ApplyFontAndColor() override;
 
   // Style bits of the window (ES_*, WS_*).
   uint32_t style() const { return m_style; }
