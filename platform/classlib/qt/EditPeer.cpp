@@ -104,8 +104,9 @@ std::optional<Qt::CursorShape> EditPeer::defaultCursor() const
 
 void EditPeer::SetReadOnly(bool Value)
 {
-  setReadOnly(Value); // the line edit sets its cursor to match
-  ApplyCursor();      // a control's own cursor stays
+  if (isReadOnly() == Value) return; // as made, when the fields are replayed
+  setReadOnly(Value);                // the line edit sets its cursor to match
+  ApplyCursor();                     // a control's own cursor stays
 }
 
 void EditPeer::SetTextMargins(int Left, int Right) { setTextMargins(Left, 0, Right, 0); }
