@@ -150,8 +150,32 @@ TEST_F(FormFixture, ColoursReachTheWidgetsAndStayTheControlsOwn)
   Form->Font()->SetColor(clMaroon);
   EXPECT_EQ(editWidget->palette().color(QPalette::Text), app.color(QPalette::Text));
   EXPECT_EQ(editWidget->palette().color(QPalette::Base), app.color(QPalette::Base));
+  // Owned now, system colours stay the system's in each group: disabled, grey.
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-    EXPECT_EQ(editWidget->palette().color(group, QPalette::Text), app.color(QPalette::Active, QPalette::Text));
+    EXPECT_EQ(editWidget->palette().color(group, QPalette::Text), app.color(group, QPalette::Text));
+}
+
+// A control in system colours follows the theme, disabled too, and carries no
+// palette of its own for it; one in its own colours keeps them when disabled.
+TEST_F(FormFixture, DisabledControlsShowTheSystemsDisabledColours)
+{
+  QWidget* editWidget = PeerWidget(Edit);
+  const QPalette app = QGuiApplication::palette();
+  ASSERT_NE(app.color(QPalette::Disabled, QPalette::Text), app.color(QPalette::Active, QPalette::Text));
+  EXPECT_FALSE(editWidget->testAttribute(Qt::WA_SetPalette));
+  Edit->SetEnabled(false);
+  EXPECT_EQ(editWidget->palette().color(QPalette::Disabled, QPalette::Text), app.color(QPalette::Disabled, QPalette::Text));
+  EXPECT_EQ(editWidget->palette().color(QPalette::Disabled, QPalette::Base), app.color(QPalette::Disabled, QPalette::Base));
+
+  Edit->Font()->SetColor(clBlue);
+  Edit->SetColor(clYellow);
+  EXPECT_EQ(editWidget->palette().color(QPalette::Disabled, QPalette::Text), QColor(Qt::blue));
+  EXPECT_EQ(editWidget->palette().color(QPalette::Disabled, QPalette::Base), QColor(Qt::yellow));
+  // Back in system colours, the widget leaves them to its window again.
+  Edit->Font()->SetColor(clWindowText);
+  Edit->SetColor(clWindow);
+  EXPECT_EQ(editWidget->palette().color(QPalette::Disabled, QPalette::Text), app.color(QPalette::Disabled, QPalette::Text));
+  EXPECT_EQ(editWidget->palette().color(QPalette::Active, QPalette::Base), app.color(QPalette::Active, QPalette::Base));
 }
 
 // An edit in its window's font shows it from the window; whatever the

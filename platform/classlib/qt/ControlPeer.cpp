@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -172,11 +173,39 @@ QWidget* HostOf(QWidget* w)
   return HostWidget(GetParentWindow(control)->ParentWindow());
 }
 
+constexpr QPalette::ColorGroup Groups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
+
+// A colour as each colour group shows it. A system colour is the system's
+// in every group, so a disabled control shows the theme's disabled variant
+// (grey text), as native controls do; a colour of the control's own is the
+// same in all three.
+using GroupColors = std::array<QColor, std::size(Groups)>;
+GroupColors Wanted(TColor color, const QPalette& system)
+{
+  GroupColors wanted;
+  for (std::size_t g = 0; g < wanted.size(); ++g) {
+    if (color >= 0 && g > 0) {
+      wanted[g] = wanted[0];
+      continue;
+    }
+    QPalette inGroup = system;
+    inGroup.setCurrentColorGroup(Groups[g]);
+    wanted[g] = ToQColor(color, inGroup);
+  }
+  return wanted;
+}
+
+bool Shows(const QPalette& pal, QPalette::ColorRole role, const GroupColors& wanted)
+{
+  for (std::size_t g = 0; g < wanted.size(); ++g)
+    if (pal.color(Groups[g], role) != wanted[g]) return false;
+  return true;
+}
+
 // A palette with w's own colours but those of the roles in drop: they come
 // from the parent again.
 QPalette WithoutRoles(const QPalette& pal, const std::vector<QPalette::ColorRole>& drop)
 {
-  static constexpr QPalette::ColorGroup Groups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
   QPalette kept;
   for (int r = 0; r < QPalette::NColorRoles; ++r) {
     const auto role = static_cast<QPalette::ColorRole>(r);
@@ -189,24 +218,21 @@ QPalette WithoutRoles(const QPalette& pal, const std::vector<QPalette::ColorRole
 
 TMadePalette MakePalette(QWidget* w, std::initializer_list<PaletteColor> colors, QWidget* host)
 {
-  static constexpr QPalette::ColorGroup Groups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
   TMadePalette made;
   made.Made = w->palette();
   QPalette& pal = made.Made;
+  const QPalette system = host ? host->palette() : QGuiApplication::palette();
   // Hosted, a system colour that the parent shows anyway is not made the
   // widget's own (nor kept as such): it then follows the host program's
   // palette and style as they change, as Qt widgets do.
   if (host) {
-    const QPalette parent = w->parentWidget() ? w->parentWidget()->palette() : host->palette();
+    const QPalette parent = w->parentWidget() ? w->parentWidget()->palette() : system;
     std::vector<QPalette::ColorRole> drop;
     for (const PaletteColor& c : colors) {
       if (c.Color >= 0) continue;
-      const QColor color = ToQColor(c.Color, host->palette());
-      const bool fromParent = std::all_of(std::begin(Groups), std::end(Groups),
-                                          [&](QPalette::ColorGroup g) { return parent.color(g, c.Role) == color; });
       const bool anyOwned = std::any_of(std::begin(Groups), std::end(Groups),
                                         [&](QPalette::ColorGroup g) { return pal.isBrushSet(g, c.Role); });
-      if (fromParent && anyOwned) drop.push_back(c.Role);
+      if (anyOwned && Shows(parent, c.Role, Wanted(c.Color, system))) drop.push_back(c.Role);
     }
     if (!drop.empty()) {
       pal = WithoutRoles(pal, drop);
@@ -214,32 +240,23 @@ TMadePalette MakePalette(QWidget* w, std::initializer_list<PaletteColor> colors,
     }
   }
   for (const PaletteColor& c : colors) {
-    const QColor color = host ? ToQColor(c.Color, host->palette()) : ToQColor(c.Color);
+    const GroupColors wanted = Wanted(c.Color, system);
     bool owned = true, anyOwned = false;
-    for (QPalette::ColorGroup g : Groups) {
-      const bool set = pal.isBrushSet(g, c.Role);
+    for (std::size_t g = 0; g < wanted.size(); ++g) {
+      const bool set = pal.isBrushSet(Groups[g], c.Role);
       anyOwned = anyOwned || set;
-      owned = owned && set && pal.color(g, c.Role) == color;
+      owned = owned && set && pal.color(Groups[g], c.Role) == wanted[g];
     }
     if (owned) continue;
+    // A system colour that a window shows from the system's palette, or a
+    // child widget from its parent, in every group is left to them.
     if (c.Color < 0 && !anyOwned) {
-      // A system colour that a window shows from the application's palette
-      // while active and inactive (disabled, it follows the theme), or that a
-      // child widget shows from its parent in every group, is left to them.
-      if (host) {
-        const QPalette parent = w->parentWidget() ? w->parentWidget()->palette() : host->palette();
-        if (std::all_of(std::begin(Groups), std::end(Groups),
-                        [&](QPalette::ColorGroup g) { return parent.color(g, c.Role) == color; }))
-          continue;
-      } else if (w->isWindow()) {
-        const QPalette app = QGuiApplication::palette();
-        if (app.color(QPalette::Active, c.Role) == color && app.color(QPalette::Inactive, c.Role) == color) continue;
-      } else if (std::all_of(std::begin(Groups), std::end(Groups),
-                             [&](QPalette::ColorGroup g) { return pal.color(g, c.Role) == color; })) {
-        continue;
-      }
+      const QPalette& from = host ? (w->parentWidget() ? w->parentWidget()->palette() : system)
+                             : w->isWindow() ? system
+                                             : pal;
+      if (Shows(from, c.Role, wanted)) continue;
     }
-    pal.setColor(c.Role, color); // every group at once
+    for (std::size_t g = 0; g < wanted.size(); ++g) pal.setColor(Groups[g], c.Role, wanted[g]);
     made.Changed = true;
   }
   return made;

@@ -22,13 +22,15 @@ class QMouseEvent;
 
 namespace quidlet {
 
-// Gives the widget these colours as its own in every colour group. Each
-// setPalette resolves and propagates the whole palette, so nothing happens
-// when the widget already has them as its own. A window leaves a system
-// colour that the application's palette already gives it (it then follows
-// the desktop's theme), a child widget one that it shows from its parent in
-// every colour group: neither resolves a palette of its own for it. After a
-// change, the peers inside the widget apply theirs again.
+// Gives the widget these colours as its own: a colour of the control's own
+// in every colour group, a system colour as the system shows it in each (a
+// disabled control shows the theme's disabled variant). Each setPalette
+// resolves and propagates the whole palette, so nothing happens when the
+// widget already has them as its own. A window leaves a system colour that
+// the application's palette already gives it (it then follows the desktop's
+// theme), a child widget one that it shows from its parent in every colour
+// group: neither resolves a palette of its own for it. After a change, the
+// peers inside the widget apply theirs again.
 struct PaletteColor {
   QPalette::ColorRole Role;
   TColor Color;
