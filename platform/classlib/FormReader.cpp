@@ -184,8 +184,9 @@ private:
       if (!Next) Error("Property " + P.Name + " of " + Obj->ClassName() + " holds no object");
       Obj = Next;
     }
-    Part.assign(Name, Start, String::npos);
-    const TPropInfo& P = FindProp(Obj, Part);
+    // Most names have no dot: they are looked up as they stand.
+    if (Start > 0) Part.assign(Name, Start, String::npos);
+    const TPropInfo& P = FindProp(Obj, Start > 0 ? Part : Name);
     FValueOffset = FCursor.Position();
     TValueType T = FCursor.ReadValue("a property value");
     if (!P.Writable()) Error("Property " + P.Name + " of " + Obj->ClassName() + " is read-only");
