@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "classlib/ListUtils.h"
 #include "classlib/TypInfo.h"
 
 namespace quidlet {
@@ -176,7 +177,7 @@ void TComponent::Insert(TComponent* AComponent)
 
 void TComponent::Remove(TComponent* AComponent)
 {
-  FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), AComponent), FComponents.end());
+  EraseFromBack(FComponents, AComponent);
   AComponent->FOwner = nullptr;
 }
 

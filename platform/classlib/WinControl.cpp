@@ -6,6 +6,7 @@
 
 #include "classlib/Controls.h"
 #include "classlib/Forms.h"
+#include "classlib/ListUtils.h"
 #include "classlib/WidgetSet.h"
 
 namespace quidlet {
@@ -275,8 +276,8 @@ void TWinControl::RemoveControl(TControl* AControl)
     }
   }
   AControl->DestroyPeer();
-  FControls.erase(std::remove(FControls.begin(), FControls.end(), AControl), FControls.end());
-  FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), AControl), FTabList.end());
+  EraseFromBack(FControls, AControl);
+  EraseFromBack(FTabList, AControl);
   AControl->FParent = nullptr;
 }
 
