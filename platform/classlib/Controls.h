@@ -403,6 +403,8 @@ public:
   bool Focused() const;
   int TabOrder() const;
   void SetTabOrder(int Value);
+  // Every windowed descendant, in tab order (depth first), added to List.
+  void GetTabOrderList(std::vector<TWinControl*>& List) const;
   bool TabStop() const { return FTabStop; }
   void SetTabStop(bool Value);
   // The next control in tab order after CurControl, within this control.

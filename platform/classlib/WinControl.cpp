@@ -336,20 +336,13 @@ void TWinControl::SetTabOrder(int Value)
 
 void TWinControl::SetTabStop(bool Value) { FTabStop = Value; }
 
-// Every windowed descendant, in tab order (depth first).
-static void CollectTabOrder(const TWinControl* Parent, std::vector<TWinControl*>& Out)
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const
 {
-  // Controls() is z-order; the tab order is the parent's tab list, which
-  // runs from 0 up to its first gap (of equal orders the last control wins).
-  const int count = Parent->ControlCount();
-  std::vector<TWinControl*> ordered(static_cast<size_t>(count), nullptr);
-  for (int i = 0; i < count; ++i)
-    if (TWinControl* w = Parent->Controls(i)->AsWinControl(); w && w->TabOrder() >= 0 && w->TabOrder() < count)
-      ordered[static_cast<size_t>(w->TabOrder())] = w;
-  for (TWinControl* c : ordered) {
-    if (!c) break;
-    Out.push_back(c);
-    CollectTabOrder(c, Out);
+  // Controls() is z-order; the tab list holds the windowed children in tab
+  // order (a child's TabOrder is its place in it).
+  for (TWinControl* c : FTabList) {
+    List.push_back(c);
+    c->GetTabOrderList(List);
   }
 }
 
@@ -357,7 +350,7 @@ TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForwar
                                           bool CheckParent) const
 {
   std::vector<TWinControl*> list;
-  CollectTabOrder(this, list);
+  GetTabOrderList(list);
   if (list.empty()) return nullptr;
   const int n = static_cast<int>(list.size());
   int start = -1;

@@ -109,4 +109,34 @@ TEST_F(FocusEntry, CannotFocusAHiddenOrDisabledControl)
   EXPECT_FALSE(Box->CanFocus());
 }
 
+// The tab order runs through the windowed children in their TabOrder, into a
+// container before the control after it, and closes up when one goes.
+TEST_F(FormFixture, TabOrderRunsDepthFirstThroughTheTabOrders)
+{
+  auto* Panel = new TWinControl(Form);
+  Panel->SetParent(Form);
+  Panel->SetBounds(10, 40, 200, 60);
+  auto* Inner = new TEdit(Form);
+  Inner->SetParent(Panel);
+  Inner->SetBounds(5, 5, 100, 21);
+  auto* Last = new TEdit(Form);
+  Last->SetParent(Form);
+  Last->SetBounds(10, 110, 100, 21);
+  auto TabOrder = [&] {
+    std::vector<TWinControl*> List;
+    Form->GetTabOrderList(List);
+    return List;
+  };
+  EXPECT_EQ(TabOrder(), (std::vector<TWinControl*>{Edit, Panel, Inner, Last}));
+
+  Last->SetTabOrder(0);
+  EXPECT_EQ(TabOrder(), (std::vector<TWinControl*>{Last, Edit, Panel, Inner}));
+  EXPECT_EQ(Form->FindNextControl(Inner, true, true, false), Last);
+  EXPECT_EQ(Form->FindNextControl(Last, false, true, false), Inner);
+
+  delete Last;
+  EXPECT_EQ(TabOrder(), (std::vector<TWinControl*>{Edit, Panel, Inner}));
+  EXPECT_EQ(Form->FindNextControl(Inner, true, true, false), Edit);
+}
+
 } // namespace
