@@ -44,7 +44,7 @@ bool IsBusy(TControl* control)
   if (control->Peer() && control->Peer()->IsDispatching()) return true;
   auto& posted = PostedDispatch();
   if (std::find(posted.begin(), posted.end(), control) != posted.end()) return true;
-  if (auto* win = dynamic_cast<TWinControl*>(control))
+  if (TWinControl* win = control->AsWinControl())
     for (int i = 0; i < win->ControlCount(); ++i)
       if (IsBusy(win->Controls(i))) return true;
   return false;
