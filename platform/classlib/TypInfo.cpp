@@ -143,9 +143,8 @@ bool IntToIdent(int32_t Value, String& Ident, const TIdentMap& Map)
 
 bool IdentToInt(const String& Ident, int32_t& Value, const TIdentMap& Map)
 {
-  // The names are C strings: compared in place, not copied into a String each.
   for (const auto& E : Map)
-    if (std::char_traits<char>::length(E.Name) == Ident.size() && SameTextOfLength(Ident.data(), E.Name, Ident.size())) {
+    if (SameText(Ident, E.Name)) {
       Value = E.Value;
       return true;
     }

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace quidlet {
 
@@ -51,7 +52,8 @@ inline char AsciiUpper(char C) { return C >= 'a' && C <= 'z' ? static_cast<char>
 bool SameTextOfLength(const char* A, const char* B, std::size_t Length);
 // Names are mostly told apart by their lengths, so that test is inlined
 // wherever names are looked up; a size-optimised build would not inline it.
-[[gnu::always_inline]] inline bool SameText(const String& A, const String& B)
+// Views, so that a table's C-string names are compared without a copy.
+[[gnu::always_inline]] inline bool SameText(std::string_view A, std::string_view B)
 {
   return A.size() == B.size() && SameTextOfLength(A.data(), B.data(), A.size());
 }
