@@ -222,17 +222,18 @@ TMadePalette MakePalette(QWidget* w, std::initializer_list<PaletteColor> colors,
   made.Made = w->palette();
   QPalette& pal = made.Made;
   const QPalette system = host ? host->palette() : QGuiApplication::palette();
+  // What a hosted widget shows of a colour it does not own.
+  const QPalette& hostParent = w->parentWidget() ? w->parentWidget()->palette() : system;
   // Hosted, a system colour that the parent shows anyway is not made the
   // widget's own (nor kept as such): it then follows the host program's
   // palette and style as they change, as Qt widgets do.
   if (host) {
-    const QPalette parent = w->parentWidget() ? w->parentWidget()->palette() : system;
     std::vector<QPalette::ColorRole> drop;
     for (const PaletteColor& c : colors) {
       if (c.Color >= 0) continue;
       const bool anyOwned = std::any_of(std::begin(Groups), std::end(Groups),
                                         [&](QPalette::ColorGroup g) { return pal.isBrushSet(g, c.Role); });
-      if (anyOwned && Shows(parent, c.Role, Wanted(c.Color, system))) drop.push_back(c.Role);
+      if (anyOwned && Shows(hostParent, c.Role, Wanted(c.Color, system))) drop.push_back(c.Role);
     }
     if (!drop.empty()) {
       pal = WithoutRoles(pal, drop);
@@ -251,9 +252,7 @@ TMadePalette MakePalette(QWidget* w, std::initializer_list<PaletteColor> colors,
     // A system colour that a window shows from the system's palette, or a
     // child widget from its parent, in every group is left to them.
     if (c.Color < 0 && !anyOwned) {
-      const QPalette& from = host ? (w->parentWidget() ? w->parentWidget()->palette() : system)
-                             : w->isWindow() ? system
-                                             : pal;
+      const QPalette& from = host ? hostParent : w->isWindow() ? system : std::as_const(pal);
       if (Shows(from, c.Role, wanted)) continue;
     }
     for (std::size_t g = 0; g < wanted.size(); ++g) pal.setColor(Groups[g], c.Role, wanted[g]);
