@@ -1,9 +1,14 @@
 // The edit box: construction defaults, window style bits, the formatting
-// rectangle, WM_SIZE, clipboard messages and OnChange.
+// rectangle, WM_SIZE, clipboard messages, OnChange and a selection's visibility.
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QStyleHints>
+
+#include <memory>
 
 #include "Fixture.h"
 #include "classlib/Platform.h"
@@ -179,6 +184,87 @@ TEST_F(FormFixture, MaxLengthLimitsTyping)
   Edit->SetMaxLength(3);
   TypeKeys(Edit, "12345");
   EXPECT_EQ(Edit->Text(), "123");
+}
+
+class TNoHideSelEdit : public TEdit {
+public:
+  using TEdit::TEdit;
+
+protected:
+  void CreateParams(TCreateParams& Params) override
+  {
+    TEdit::CreateParams(Params);
+    Params.Style |= ES_NOHIDESEL;
+  }
+};
+
+// Qt's line edit set up as Line is, with its text, caret and selection.
+std::unique_ptr<QLineEdit> LookAlike(QLineEdit* Line, bool WithSelection)
+{
+  auto twin = std::make_unique<QLineEdit>(Line->text(), Line->parentWidget());
+  twin->setGeometry(Line->geometry());
+  twin->setFont(Line->font());
+  twin->setPalette(Line->palette());
+  twin->setAlignment(Line->alignment());
+  twin->setTextMargins(Line->textMargins());
+  twin->setFrame(Line->hasFrame());
+  twin->setCursorPosition(Line->cursorPosition());
+  if (WithSelection) {
+    const int start = Line->selectionStart(), length = Line->selectionLength();
+    if (Line->cursorPosition() == start) twin->setSelection(start + length, -length);
+    else twin->setSelection(start, length);
+  }
+  return twin;
+}
+
+QImage Look(QWidget* W) { return W->grab().toImage(); }
+
+TEST_F(FormFixture, SelectionIsHiddenWhileTheEditLacksTheFocus)
+{
+  const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+  QGuiApplication::styleHints()->setCursorFlashTime(0); // a caret that does not blink while looked at
+  auto* hides = new TEdit(Form);
+  auto* keeps = new TNoHideSelEdit(Form);
+  int top = 40;
+  for (TEdit* edit : {static_cast<TEdit*>(hides), static_cast<TEdit*>(keeps)}) {
+    edit->SetParent(Form);
+    edit->SetBounds(10, top, 121, 21);
+    top += 30;
+    edit->SetText("12345");
+  }
+  hides->SetSelStart(1);
+  hides->SetSelLength(3);
+  LineEdit(keeps)->setSelection(4, -3); // the caret at the selection's start
+
+  // Without the focus: one shows no selection, the other shows it as Qt does.
+  for (TEdit* edit : {static_cast<TEdit*>(hides), static_cast<TEdit*>(keeps)}) {
+    QLineEdit* line = LineEdit(edit);
+    const bool shown = edit == keeps;
+    SCOPED_TRACE(shown ? "ES_NOHIDESEL" : "default");
+    const int caret = line->cursorPosition();
+    QSignalSpy changes(line, &QLineEdit::selectionChanged);
+    EXPECT_EQ(Look(line), Look(LookAlike(line, shown).get()));
+    EXPECT_NE(Look(line), Look(LookAlike(line, !shown).get()));
+    // Only the paint left it out: the selection, its caret and the messages stay.
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(edit->SelStart(), 1);
+    EXPECT_EQ(edit->SelLength(), 3);
+    EXPECT_EQ(line->cursorPosition(), caret);
+    EXPECT_EQ(line->selectedText(), QString("234"));
+  }
+
+  // With the focus it shows again (AutoSelect has selected the whole text).
+  hides->SetFocus();
+  ASSERT_TRUE(WaitFor([&] { return LineEdit(hides)->hasFocus(); }));
+  const QImage focused = Look(LineEdit(hides));
+  EXPECT_EQ(hides->SelLength(), 5);
+  auto twin = LookAlike(LineEdit(hides), true);
+  twin->show();
+  twin->setFocus();
+  ASSERT_TRUE(WaitFor([&] { return twin->hasFocus(); }));
+  twin->selectAll();
+  EXPECT_EQ(focused, Look(twin.get()));
+  QGuiApplication::styleHints()->setCursorFlashTime(flashTime);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <utility>
@@ -25,8 +26,10 @@ namespace quidlet {
 // edit before it is even shown.
 EditPeer::EditPeer(TCustomEdit* control, const TCreateParams& params)
     : QLineEdit(QString::fromStdString(control->StoredText()), ParentWidgetOf(params)), WinPeer(control),
-      m_style(params.Style)
+      m_style(params.Style), m_lineState(nullptr)
 {
+  for (QObject* child : children())
+    if (child->inherits("QWidgetLineControl")) m_lineState = child;
   setFocusPolicy(Qt::NoFocus); // the library moves the focus itself
   setFrame((params.Style & WS_BORDER) || (params.ExStyle & WS_EX_CLIENTEDGE));
   if (params.Style & ES_RIGHT)
@@ -231,6 +234,29 @@ bool EditPeer::event(QEvent* e)
   return result;
 }
 
+// An edit window hides its selection while it lacks the focus, unless it was
+// made with ES_NOHIDESEL; Qt's line edit keeps drawing it. The selection
+// stays (queries, commands and assistive tools still find it): only this
+// paint leaves it out, with the line edit's state signals held, so that
+// nothing repaints, moves the caret or reports a change.
+void EditPeer::paintEvent(QPaintEvent* e)
+{
+  if (hasFocus() || (m_style & ES_NOHIDESEL) || !hasSelectedText() || !m_lineState || m_composing) {
+    QLineEdit::paintEvent(e);
+    return;
+  }
+  const int start = selectionStart();
+  const int length = selectionLength();
+  const bool caretAtEnd = cursorPosition() == start + length;
+  const QSignalBlocker quiet(m_lineState);
+  deselect();
+  QLineEdit::paintEvent(e);
+  if (caretAtEnd)
+    setSelection(start, length);
+  else
+    setSelection(start + length, -length);
+}
+
 void EditPeer::inputMethodEvent(QInputMethodEvent* e)
 {
   // Committed text arrives as typed characters, through WM_CHAR and so the
@@ -249,6 +275,7 @@ void EditPeer::inputMethodEvent(QInputMethodEvent* e)
   // What is still being composed is only shown, never inserted.
   QInputMethodEvent composing(e->preeditString(), e->attributes());
   QLineEdit::inputMethodEvent(&composing);
+  m_composing = !e->preeditString().isEmpty();
 }
 
 // A drop is a paste of the dragged text at the drop point: it meets the

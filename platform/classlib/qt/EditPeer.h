@@ -63,6 +63,7 @@ public:
 
 protected:
   bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
@@ -75,6 +76,8 @@ private:
   uint32_t m_style;
   bool m_quiet = false;
   bool m_madeWithText = true; // until the first ApplyText()
+  bool m_composing = false;    // an input method's text is being shown
+  QObject* m_lineState;        // the line edit's own text and selection state
 };
 
 } // namespace quidlet
