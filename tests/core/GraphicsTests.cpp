@@ -212,6 +212,25 @@ TEST(Bitmaps, DrawnPictureIsTheLastLoadedAndCopiesStandAlone)
   EXPECT_EQ(BitmapImage(A).size(), QSize(2, 2));
 }
 
+// A picture stored twice (the same glyph on several boxes) is decoded once;
+// changing one bitmap afterwards leaves the other as it was.
+TEST(Bitmaps, OnePictureStoredTwiceIsDecodedOnce)
+{
+  const std::vector<uint8_t> File = RandomBitmapFile(6, 4, 24, false, 9);
+  TBitmap A, B, Other;
+  A.LoadFromBytes(File);
+  B.LoadFromBytes(File);
+  Other.LoadFromBytes(RandomBitmapFile(6, 4, 24, false, 10));
+  EXPECT_EQ(BitmapImage(A).cacheKey(), BitmapImage(B).cacheKey());
+  EXPECT_NE(BitmapImage(A).cacheKey(), BitmapImage(Other).cacheKey());
+  EXPECT_NE(BitmapImage(A), BitmapImage(Other));
+  const QImage Before = BitmapImage(B).copy();
+  A.SetSize(2, 2);
+  EXPECT_EQ(BitmapImage(A).size(), QSize(2, 2));
+  EXPECT_EQ(BitmapImage(B), Before);
+  EXPECT_EQ(B.SaveToBytes(), File);
+}
+
 struct TBadBitmap {
   const char* Name;
   std::function<void(std::vector<uint8_t>&)> Spoil;

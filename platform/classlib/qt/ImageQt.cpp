@@ -4,6 +4,7 @@
 #include <QByteArray>
 
 #include "classlib/BitmapFile.h"
+#include "classlib/qt/GraphicsQt.h"
 
 namespace quidlet {
 
@@ -54,6 +55,24 @@ QImage decodeUncompressed(const std::vector<uint8_t>& F, const TBitmapHeader& H)
   return image;
 }
 
+// A description may store one picture several times (the same glyph on
+// three boxes): a file decoded lately is shared, not decoded again, which
+// also lets the glyph cache find it by its key. Pictures are never changed
+// in place, so sharing is safe. Small files only, a few, dropped with the
+// application.
+struct TDecoded {
+  std::vector<uint8_t> File;
+  QImage Image;
+};
+
+std::vector<TDecoded>& Decoded()
+{
+  static std::vector<TDecoded> Made;
+  return Made;
+}
+
+void ForgetDecoded() { Decoded().clear(); }
+
 } // namespace
 
 std::vector<uint8_t> ImageQt::SaveToBytes() const
@@ -75,6 +94,13 @@ std::unique_ptr<TWSImage> MakeWhiteImage(int width, int height)
 
 std::unique_ptr<TWSImage> DecodeBitmapFile(const std::vector<uint8_t>& file, const TBitmapHeader& header)
 {
+  constexpr std::size_t MaxShared = 16, MaxSharedBytes = 16 * 1024;
+  const bool share = file.size() <= MaxSharedBytes;
+  if (share) {
+    DropWithApplication<ForgetDecoded>(false);
+    for (const TDecoded& d : Decoded())
+      if (d.File == file) return std::make_unique<ImageQt>(d.Image);
+  }
   QImage image = decodeUncompressed(file, header);
   if (image.isNull()) {
     image = QImage::fromData(
@@ -82,6 +108,11 @@ std::unique_ptr<TWSImage> DecodeBitmapFile(const std::vector<uint8_t>& file, con
         "BMP");
     if (image.isNull()) return nullptr;
     image.detach();
+  }
+  if (share) {
+    std::vector<TDecoded>& made = Decoded();
+    if (made.size() >= MaxShared) made.erase(made.begin());
+    made.push_back({file, image});
   }
   return std::make_unique<ImageQt>(std::move(image));
 }
