@@ -30,7 +30,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -532,6 +534,173 @@ void BM_PopupRss10k_PlainQt(benchmark::State& State)
   });
 }
 BENCHMARK(BM_PopupRss10k_PlainQt)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- both sides in one loop ----------------------------------------------------
+
+// This kind of machine (a shared VM) changes speed by up to 1.5x for minutes
+// at a time, and the medians of two benchmarks run apart may then compare a
+// fast spell with a slow one. Here every iteration runs one cycle of each
+// side back to back, in alternating order, each timed by the thread's CPU
+// clock; a change of speed moves both halves of an iteration alike, and the
+// median of the iterations' ratios (ratio) stands for the run.
+double ThreadCpuUs()
+{
+  timespec T{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+  return static_cast<double>(T.tv_sec) * 1e6 + static_cast<double>(T.tv_nsec) / 1e3;
+}
+
+// The part of a side's turn that is timed: its cycle, not what readies the
+// side for it or clears up after it.
+class Stopwatch {
+public:
+  void Start() { Begun = ThreadCpuUs(); }
+  void Stop() { Us += ThreadCpuUs() - Begun; }
+  double Us = 0;
+
+private:
+  double Begun = 0;
+};
+
+class PairedTimes {
+public:
+  // Runs one turn of each side (a callable taking a Stopwatch and returning
+  // whether its cycle completed) in the iteration's order.
+  template <class OursTurn, class PlainTurn>
+  bool Run(OursTurn&& Ours, PlainTurn&& Plain)
+  {
+    Stopwatch OursTime, PlainTime;
+    bool Done;
+    if (Ratios.size() % 2 == 0) {
+      Done = Ours(OursTime);
+      Done = Plain(PlainTime) && Done;
+    } else {
+      Done = Plain(PlainTime);
+      Done = Ours(OursTime) && Done;
+    }
+    OursTimes.push_back(OursTime.Us);
+    PlainTimes.push_back(PlainTime.Us);
+    Ratios.push_back(OursTime.Us / PlainTime.Us);
+    return Done;
+  }
+  void Report(benchmark::State& State)
+  {
+    if (Ratios.empty()) return;
+    State.counters["ratio"] = Median(Ratios);
+    State.counters["ours_us"] = Median(OursTimes);
+    State.counters["plain_us"] = Median(PlainTimes);
+  }
+
+private:
+  static double Median(std::vector<double> V)
+  {
+    std::nth_element(V.begin(), V.begin() + static_cast<long>(V.size() / 2), V.end());
+    return V[V.size() / 2];
+  }
+  std::vector<double> OursTimes, PlainTimes, Ratios;
+};
+
+void BM_Paired_StartUp(benchmark::State& State)
+{
+  PairedTimes Times;
+  Phases Unused;
+  for (auto _ : State) {
+    const bool Done = Times.Run(
+        [&](Stopwatch& Time) {
+          PaintSpy Spy;
+          Time.Start();
+          const bool Painted = StartDemoWindow(Spy, Unused);
+          Time.Stop();
+          WidgetOf(Form1)->removeEventFilter(&Spy);
+          delete Form1;
+          Form1 = nullptr;
+          Pump();
+          return Painted;
+        },
+        [&](Stopwatch& Time) {
+          std::unique_ptr<QWidget> W;
+          PaintSpy Spy;
+          Time.Start();
+          const bool Painted = StartPlainWindow(W, Spy, Unused);
+          Time.Stop();
+          W.reset();
+          Pump();
+          return Painted;
+        });
+    if (!Done) State.SkipWithError("a window was never painted");
+  }
+  Times.Report(State);
+}
+BENCHMARK(BM_Paired_StartUp)->Unit(benchmark::kMicrosecond);
+
+// Each cycle makes, shows and destroys its window: all of it is timed.
+template <class Cycle>
+auto WhollyTimed(Cycle&& One)
+{
+  return [&One](Stopwatch& Time) {
+    Time.Start();
+    const bool Done = One();
+    Time.Stop();
+    return Done;
+  };
+}
+
+void BM_Paired_Scale(benchmark::State& State)
+{
+  const int N = static_cast<int>(State.range(0));
+  PairedTimes Times;
+  Phases Unused;
+  auto Ours = [&] { return ScaleDemoWindow(N, Unused); };
+  auto Plain = [&] { return ScalePlainWindow(N, Unused); };
+  for (auto _ : State)
+    if (!Times.Run(WhollyTimed(Ours), WhollyTimed(Plain))) State.SkipWithError("a window was never painted");
+  Times.Report(State);
+}
+BENCHMARK(BM_Paired_Scale)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Both windows stay up. Before its cycle (not timed) a side's window is made
+// active again, its box focused and painted, the state in which every cycle
+// of its own benchmark starts.
+bool ReadyForPopup(QWidget* Host, const std::function<void()>& Focus)
+{
+  QWidget* Window = Host->window();
+  if (Window->isActiveWindow() && Host->hasFocus()) return true; // its own cycle ran last
+  FocusPaintSpy Spy;
+  Host->installEventFilter(&Spy);
+  Window->activateWindow();
+  for (int I = 0; I < 1000 && !Window->isActiveWindow(); ++I) Pump();
+  Focus();
+  const bool Shown = PumpUntilPainted(Spy);
+  Host->removeEventFilter(&Spy);
+  return Shown && Window->isActiveWindow() && Host->hasFocus();
+}
+
+void BM_Paired_PopupCycle(benchmark::State& State)
+{
+  DemoWindow Demo;
+  PlainShown Plain;
+  TQuidlet* Box = Form1->Quidlet5;
+  PairedTimes Times;
+  Phases Unused;
+  auto Ours = [&](Stopwatch& Time) {
+    if (!ReadyForPopup(WidgetOf(Box), [&] { Box->SetFocus(); })) return false;
+    Time.Start();
+    const bool Done = DemoPopupCycle(Box, Unused);
+    Time.Stop();
+    return Done;
+  };
+  auto PlainTurn = [&](Stopwatch& Time) {
+    if (!ReadyForPopup(Plain.Edit, [&] { Plain.Edit->setFocus(); })) return false;
+    Time.Start();
+    const bool Done = PlainPopupCycle(Plain.Edit, Unused);
+    Time.Stop();
+    return Done;
+  };
+  for (auto _ : State)
+    if (!Times.Run(Ours, PlainTurn)) State.SkipWithError("a popup cycle did not complete");
+  Times.Report(State);
+}
+BENCHMARK(BM_Paired_PopupCycle)->Unit(benchmark::kMicrosecond);
 
 // ---- a keystroke ------------------------------------------------------------
 
