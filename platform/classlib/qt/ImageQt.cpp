@@ -58,8 +58,8 @@ QImage decodeUncompressed(const std::vector<uint8_t>& F, const TBitmapHeader& H)
 // A description may store one picture several times (the same glyph on
 // three boxes): a file decoded lately is shared, not decoded again, which
 // also lets the glyph cache find it by its key. Pictures are never changed
-// in place, so sharing is safe. Small files only, a few, dropped with the
-// application.
+// in place, so sharing is safe. Small pictures only, a few, dropped with
+// the application.
 struct TDecoded {
   std::vector<uint8_t> File;
   QImage Image;
@@ -94,7 +94,8 @@ std::unique_ptr<TWSImage> MakeWhiteImage(int width, int height)
 
 std::unique_ptr<TWSImage> DecodeBitmapFile(const std::vector<uint8_t>& file, const TBitmapHeader& header)
 {
-  constexpr std::size_t MaxShared = 16, MaxSharedBytes = 16 * 1024;
+  // At most 8 pictures of up to 64 KiB each stay alive for it.
+  constexpr std::size_t MaxShared = 8, MaxSharedBytes = 64 * 1024;
   const bool share = file.size() <= MaxSharedBytes;
   if (share) {
     DropWithApplication<ForgetDecoded>(false);
@@ -109,7 +110,7 @@ std::unique_ptr<TWSImage> DecodeBitmapFile(const std::vector<uint8_t>& file, con
     if (image.isNull()) return nullptr;
     image.detach();
   }
-  if (share) {
+  if (share && static_cast<std::size_t>(image.sizeInBytes()) <= MaxSharedBytes) {
     std::vector<TDecoded>& made = Decoded();
     if (made.size() >= MaxShared) made.erase(made.begin());
     made.push_back({file, image});
