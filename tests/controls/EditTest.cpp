@@ -186,18 +186,6 @@ TEST_F(FormFixture, MaxLengthLimitsTyping)
   EXPECT_EQ(Edit->Text(), "123");
 }
 
-class TNoHideSelEdit : public TEdit {
-public:
-  using TEdit::TEdit;
-
-protected:
-  void CreateParams(TCreateParams& Params) override
-  {
-    TEdit::CreateParams(Params);
-    Params.Style |= ES_NOHIDESEL;
-  }
-};
-
 // Qt's line edit set up as Line is, with its text, caret and selection.
 std::unique_ptr<QLineEdit> LookAlike(QLineEdit* Line, bool WithSelection)
 {
@@ -221,10 +209,14 @@ QImage Look(QWidget* W) { return W->grab().toImage(); }
 
 TEST_F(FormFixture, SelectionIsHiddenWhileTheEditLacksTheFocus)
 {
-  const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
-  QGuiApplication::styleHints()->setCursorFlashTime(0); // a caret that does not blink while looked at
+  // A caret that does not blink while looked at, whatever way the test ends.
+  struct SteadyCaret {
+    const int FlashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    SteadyCaret() { QGuiApplication::styleHints()->setCursorFlashTime(0); }
+    ~SteadyCaret() { QGuiApplication::styleHints()->setCursorFlashTime(FlashTime); }
+  } steady;
   auto* hides = new TEdit(Form);
-  auto* keeps = new TNoHideSelEdit(Form);
+  auto* keeps = new TEditWithStyle<ES_NOHIDESEL>(Form);
   int top = 40;
   for (TEdit* edit : {static_cast<TEdit*>(hides), static_cast<TEdit*>(keeps)}) {
     edit->SetParent(Form);
@@ -264,7 +256,6 @@ TEST_F(FormFixture, SelectionIsHiddenWhileTheEditLacksTheFocus)
   ASSERT_TRUE(WaitFor([&] { return twin->hasFocus(); }));
   twin->selectAll();
   EXPECT_EQ(focused, Look(twin.get()));
-  QGuiApplication::styleHints()->setCursorFlashTime(flashTime);
 }
 
 } // namespace

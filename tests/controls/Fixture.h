@@ -9,6 +9,20 @@
 #include "classlib/StdCtrls.h"
 #include "support/QtTestSupport.h"
 
+// An edit window made with style bits besides its own (ES_MULTILINE, ...).
+template <uint32_t ExtraStyle>
+class TEditWithStyle : public TEdit {
+public:
+  using TEdit::TEdit;
+
+protected:
+  void CreateParams(TCreateParams& Params) override
+  {
+    TEdit::CreateParams(Params);
+    Params.Style |= ExtraStyle;
+  }
+};
+
 // Counts the destruction of the components it watches.
 class TWatcher : public TComponent {
 public:

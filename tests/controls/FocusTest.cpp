@@ -70,18 +70,7 @@ TEST_F(FocusEntry, WithoutAutoSelectNothingIsSelected)
 
 TEST_F(FocusEntry, MultiLineWindowsAreNotSelectedByTheEdit)
 {
-  class TMultiLine : public TEdit {
-  public:
-    using TEdit::TEdit;
-
-  protected:
-    void CreateParams(TCreateParams& Params) override
-    {
-      TEdit::CreateParams(Params);
-      Params.Style |= ES_MULTILINE;
-    }
-  };
-  auto* multi = new TMultiLine(Form);
+  auto* multi = new TEditWithStyle<ES_MULTILINE>(Form);
   multi->SetParent(Form);
   multi->SetText("abc");
   multi->SetFocus();
