@@ -298,6 +298,22 @@ struct PlainShown {
   return Painted;
 }
 
+// What follows each start-up, not timed: the window goes, and what its going
+// posted is handled.
+void CloseDemoWindow(PaintSpy& Spy)
+{
+  WidgetOf(Form1)->removeEventFilter(&Spy);
+  delete Form1;
+  Form1 = nullptr;
+  Pump();
+}
+
+void ClosePlainWindow(std::unique_ptr<QWidget>& W)
+{
+  W.reset();
+  Pump();
+}
+
 constexpr std::initializer_list<const char*> StartUpPhases = {"create_us", "show_us", "paint_us"};
 
 void BM_StartUp_Demo(benchmark::State& State)
@@ -307,10 +323,7 @@ void BM_StartUp_Demo(benchmark::State& State)
     PaintSpy Spy;
     if (!StartDemoWindow(Spy, Time)) State.SkipWithError("the window was never painted");
     State.PauseTiming();
-    WidgetOf(Form1)->removeEventFilter(&Spy);
-    delete Form1;
-    Form1 = nullptr;
-    Pump();
+    CloseDemoWindow(Spy);
     State.ResumeTiming();
   }
   Time.Report(State, StartUpPhases);
@@ -325,8 +338,7 @@ void BM_StartUp_PlainQt(benchmark::State& State)
     PaintSpy Spy;
     if (!StartPlainWindow(W, Spy, Time)) State.SkipWithError("the window was never painted");
     State.PauseTiming();
-    W.reset();
-    Pump();
+    ClosePlainWindow(W);
     State.ResumeTiming();
   }
   Time.Report(State, StartUpPhases);
@@ -611,10 +623,7 @@ void BM_Paired_StartUp(benchmark::State& State)
           Time.Start();
           const bool Painted = StartDemoWindow(Spy, Unused);
           Time.Stop();
-          WidgetOf(Form1)->removeEventFilter(&Spy);
-          delete Form1;
-          Form1 = nullptr;
-          Pump();
+          CloseDemoWindow(Spy);
           return Painted;
         },
         [&](Stopwatch& Time) {
@@ -623,8 +632,7 @@ void BM_Paired_StartUp(benchmark::State& State)
           Time.Start();
           const bool Painted = StartPlainWindow(W, Spy, Unused);
           Time.Stop();
-          W.reset();
-          Pump();
+          ClosePlainWindow(W);
           return Painted;
         });
     if (!Done) State.SkipWithError("a window was never painted");
