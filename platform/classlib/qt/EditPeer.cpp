@@ -26,7 +26,7 @@ namespace quidlet {
 // edit before it is even shown.
 EditPeer::EditPeer(TCustomEdit* control, const TCreateParams& params)
     : QLineEdit(QString::fromStdString(control->StoredText()), ParentWidgetOf(params)), WinPeer(control),
-      m_style(params.Style), m_lineState(nullptr)
+      m_style(params.Style)
 {
   for (QObject* child : children())
     if (child->inherits("QWidgetLineControl")) m_lineState = child;
