@@ -2,6 +2,7 @@
 // rectangle, WM_SIZE, clipboard messages, OnChange and a selection's visibility.
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -207,14 +208,34 @@ std::unique_ptr<QLineEdit> LookAlike(QLineEdit* Line, bool WithSelection)
 
 QImage Look(QWidget* W) { return W->grab().toImage(); }
 
+// Equal pictures, or where the first differing pixel is and how many differ.
+testing::AssertionResult SamePixels(const QImage& A, const QImage& B)
+{
+  if (A.size() != B.size()) return testing::AssertionFailure() << "sizes differ";
+  int differ = 0;
+  QPoint first;
+  for (int y = 0; y < A.height(); ++y)
+    for (int x = 0; x < A.width(); ++x)
+      if (A.pixel(x, y) != B.pixel(x, y) && differ++ == 0) first = {x, y};
+  if (differ == 0) return testing::AssertionSuccess();
+  if (qEnvironmentVariableIsSet("QUIDLET_SAVE_LOOKS") && !QFile::exists("/tmp/look-a.png")) {
+    A.save("/tmp/look-a.png");
+    B.save("/tmp/look-b.png");
+  }
+  return testing::AssertionFailure() << differ << " pixels differ, the first at (" << first.x() << ", " << first.y()
+                                     << "): " << std::hex << A.pixel(first) << " against " << B.pixel(first);
+}
+
+// A caret that does not blink while looked at, whatever way the test ends.
+struct SteadyCaret {
+  const int FlashTime = QGuiApplication::styleHints()->cursorFlashTime();
+  SteadyCaret() { QGuiApplication::styleHints()->setCursorFlashTime(0); }
+  ~SteadyCaret() { QGuiApplication::styleHints()->setCursorFlashTime(FlashTime); }
+};
+
 TEST_F(FormFixture, SelectionIsHiddenWhileTheEditLacksTheFocus)
 {
-  // A caret that does not blink while looked at, whatever way the test ends.
-  struct SteadyCaret {
-    const int FlashTime = QGuiApplication::styleHints()->cursorFlashTime();
-    SteadyCaret() { QGuiApplication::styleHints()->setCursorFlashTime(0); }
-    ~SteadyCaret() { QGuiApplication::styleHints()->setCursorFlashTime(FlashTime); }
-  } steady;
+  SteadyCaret steady;
   auto* hides = new TEdit(Form);
   auto* keeps = new TEditWithStyle<ES_NOHIDESEL>(Form);
   int top = 40;
@@ -255,7 +276,58 @@ TEST_F(FormFixture, SelectionIsHiddenWhileTheEditLacksTheFocus)
   twin->setFocus();
   ASSERT_TRUE(WaitFor([&] { return twin->hasFocus(); }));
   twin->selectAll();
-  EXPECT_EQ(focused, Look(twin.get()));
+  EXPECT_TRUE(SamePixels(focused, Look(twin.get())));
+}
+
+// The edit paints a whole selected text itself; the pixels must stay Qt's,
+// caret included, however the text is placed, scrolled, sized or styled.
+TEST_F(FormFixture, WholeSelectedTextLooksAsQtDrawsIt)
+{
+  SteadyCaret steady;
+  const QFont plain = LineEdit(Edit)->font();
+  QFont serif = plain;
+  serif.setFamily("DejaVu Serif");
+  QFont italic = plain;
+  italic.setItalic(true);
+  struct Box {
+    int Height;
+    qreal Points;
+  };
+  for (const char* text : {"0", "-1,234.56", "\u20AC 12,50", "1234567890123456789012345678901234567890"})
+    for (Qt::Alignment align : {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter})
+      for (Box box : {Box{21, 9}, Box{15, 11}, Box{40, 14.5}})
+        for (const QFont& face : {plain, serif, italic}) {
+          QFont font = face;
+          font.setPointSizeF(box.Points);
+          // One focused (its caret drawn), one not but made to show its selection.
+          std::unique_ptr<TEdit> focused(new TEdit(Form));
+          std::unique_ptr<TEdit> keeps(new TEditWithStyle<ES_NOHIDESEL>(Form));
+          for (TEdit* edit : {focused.get(), keeps.get()}) {
+            edit->SetParent(Form);
+            edit->SetBounds(10, edit == focused.get() ? 40 : 120, 121, box.Height);
+            QLineEdit* shown = LineEdit(edit);
+            shown->setFont(font);
+            shown->setAlignment(align | Qt::AlignVCenter);
+            edit->SetText(text);
+          }
+          focused->SetFocus();
+          ASSERT_TRUE(WaitFor([&] { return LineEdit(focused.get())->hasFocus(); }));
+          for (TEdit* edit : {focused.get(), keeps.get()}) {
+            SCOPED_TRACE(testing::Message() << text << " align " << int(align) << " height " << box.Height << " "
+                                            << face.family().toStdString() << (face.italic() ? " italic" : "")
+                                            << (edit == focused.get() ? " focused" : " ES_NOHIDESEL"));
+            QLineEdit* shown = LineEdit(edit);
+            shown->selectAll();
+            const QImage look = Look(shown);
+            auto twin = LookAlike(shown, true);
+            twin->show();
+            if (edit == focused.get()) {
+              twin->setFocus();
+              ASSERT_TRUE(WaitFor([&] { return twin->hasFocus(); }));
+            }
+            EXPECT_TRUE(SamePixels(look, Look(twin.get())));
+          }
+        }
 }
 
 } // namespace

@@ -10,9 +10,14 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "classlib/StdCtrls.h"
@@ -44,6 +49,8 @@ EditPeer::EditPeer(TCustomEdit* control, const TCreateParams& params)
     call(nullptr, [&] { edit()->PeerTextChanged(); });
   });
 }
+
+EditPeer::~EditPeer() = default;
 
 TCustomEdit* EditPeer::edit() const { return static_cast<TCustomEdit*>(m_control); }
 
@@ -235,16 +242,27 @@ bool EditPeer::event(QEvent* e)
 }
 
 // An edit window hides its selection while it lacks the focus, unless it was
-// made with ES_NOHIDESEL; Qt's line edit keeps drawing it. The selection
-// stays (queries, commands and assistive tools still find it): only this
-// paint leaves it out, with the line edit's state signals held, so that
-// nothing repaints, moves the caret or reports a change.
+// made with ES_NOHIDESEL; Qt's line edit keeps drawing it. A whole text shown
+// selected is painted here, in the line edit's own pixels: Qt draws any
+// selection through painter path clips and path subtractions, several times
+// the cost of the line itself, and the box selects its whole text every time
+// it takes the focus.
 void EditPeer::paintEvent(QPaintEvent* e)
 {
-  if (hasFocus() || (m_style & ES_NOHIDESEL) || !hasSelectedText() || !m_lineState || m_composing) {
+  const bool hidden = !hasFocus() && !(m_style & ES_NOHIDESEL);
+  if (!hasSelectedText() || !m_lineState || m_composing || (!hidden && !canPaintSelection())) {
     QLineEdit::paintEvent(e);
     return;
   }
+  paintWithoutSelection(e);
+  if (!hidden) paintSelection();
+}
+
+// The selection stays (queries, commands and assistive tools still find it):
+// only this paint leaves it out, with the line edit's state signals held, so
+// that nothing repaints, moves the caret or reports a change.
+void EditPeer::paintWithoutSelection(QPaintEvent* e)
+{
   const int start = selectionStart();
   const int length = selectionLength();
   const bool caretAtEnd = cursorPosition() == start + length;
@@ -255,6 +273,88 @@ void EditPeer::paintEvent(QPaintEvent* e)
     setSelection(start, length);
   else
     setSelection(start + length, -length);
+}
+
+namespace {
+// Text laid out left to right whatever the layout's direction: no right-to-left
+// script, no control or separator character the line edit would show otherwise.
+bool isPlainLeftToRight(const QString& text)
+{
+  return std::all_of(text.begin(), text.end(), [](QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x250) || (u >= 0x20A0 && u < 0x20D0);
+  });
+}
+
+bool isSolid(const QBrush& b) { return b.style() == Qt::SolidPattern && b.isOpaque(); }
+} // namespace
+
+// The text laid out as the line edit lays it out, kept while text and font stay.
+const QTextLayout& EditPeer::selectedLine()
+{
+  const QString text = displayText();
+  if (!m_selectedLine || m_selectedLine->text() != text || m_selectedLine->font() != font()) {
+    m_selectedLine = std::make_unique<QTextLayout>(text, font());
+    QTextOption option;
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    m_selectedLine->setTextOption(option);
+    m_selectedLine->setCacheEnabled(true);
+    m_selectedLine->beginLayout();
+    m_selectedLine->createLine();
+    m_selectedLine->endLayout();
+  }
+  return *m_selectedLine;
+}
+
+// Where the result is the line edit's to the pixel: the whole text selected,
+// laid out left to right, in solid colours, with no ink left of the first
+// character (Qt clips that away once a selection is drawn), and the caret
+// after the text in a pixel column of its own. The highlight reaches the
+// pixel column the text's end falls in, the caret is put at the nearest
+// column: when the text ends in the left half of a column the caret blinks
+// over the highlight, and whether it is on at this paint is the line edit's
+// secret.
+bool EditPeer::canPaintSelection()
+{
+  const QString text = displayText();
+  if (selectionStart() != 0 || selectionLength() != text.size() || cursorPosition() != text.size()) return false;
+  if (echoMode() != QLineEdit::Normal || !inputMask().isEmpty() || layoutDirection() != Qt::LeftToRight) return false;
+  if (!isPlainLeftToRight(text)) return false;
+  const QPalette& pal = palette();
+  if (!isSolid(pal.brush(QPalette::Highlight)) || !isSolid(pal.brush(QPalette::HighlightedText))) return false;
+  if (QFontMetricsF(font()).leftBearing(text.at(0)) < 0) return false;
+  const qreal end = selectedLine().lineAt(0).cursorToX(text.size());
+  return qRound(end) >= std::ceil(end);
+}
+
+// The second pass over the line painted without its selection: the
+// highlight, then the text in the highlighted text colour, both confined to
+// the selection's rectangle as Qt's text layout confines them.
+void EditPeer::paintSelection()
+{
+  const QTextLine line = selectedLine().lineAt(0);
+  // The line edit's caret rectangle starts 5 pixels left of the caret, level
+  // with the top of the text: from it comes the text's scrolled and aligned
+  // position (known once the line edit has painted).
+  const QRect caret = cursorRect();
+  const QPointF topLeft(caret.x() + 5 - qRound(line.cursorToX(line.textLength())), caret.y());
+  QStyleOptionFrame panel;
+  initStyleOption(&panel);
+  const QRect contents = QWidget::style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+  // The characters' advances, which may end short of the line's natural width.
+  const qreal start = line.cursorToX(0);
+  const qreal end = line.cursorToX(line.textLength());
+  const QRectF text(topLeft.x() + start, topLeft.y() + line.y(), end - start, line.ascent() + line.descent());
+  const QRect selected = (text & QRectF(contents)).toAlignedRect();
+  if (selected.isEmpty()) return;
+
+  const QPalette& pal = palette();
+  QPainter p(this);
+  p.setClipRect(contents);
+  p.fillRect(selected, pal.brush(QPalette::Highlight));
+  p.setClipRect(selected, Qt::IntersectClip);
+  p.setPen(QPen(pal.brush(QPalette::HighlightedText), 0));
+  m_selectedLine->draw(&p, topLeft);
 }
 
 void EditPeer::inputMethodEvent(QInputMethodEvent* e)

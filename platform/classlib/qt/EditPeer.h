@@ -6,6 +6,10 @@
 
 #include <QLineEdit>
 
+#include <memory>
+
+class QTextLayout;
+
 #include "classlib/qt/ControlPeer.h"
 
 namespace quidlet {
@@ -17,6 +21,7 @@ class EditPeer : public QLineEdit, public WinPeer, public TWSCustomEdit {
 
 public:
   EditPeer(TCustomEdit* control, const TCreateParams& params);
+  ~EditPeer() override;
 
   QWidget* widget() override { return this; }
   QPoint clientOffset() const override;
@@ -72,12 +77,17 @@ protected:
 
 private:
   TCustomEdit* edit() const;
+  void paintWithoutSelection(QPaintEvent* e);
+  const QTextLayout& selectedLine();
+  bool canPaintSelection();
+  void paintSelection();
 
   uint32_t m_style;
   bool m_quiet = false;
   bool m_madeWithText = true;     // until the first ApplyText()
   bool m_composing = false;       // an input method's text is being shown
   QObject* m_lineState = nullptr; // the line edit's own text and selection state
+  std::unique_ptr<QTextLayout> m_selectedLine; // the text laid out as the line edit does, for its selection
 };
 
 } // namespace quidlet
