@@ -308,8 +308,8 @@ const QTextLayout& EditPeer::selectedLine()
 
 // Where the result is the line edit's to the pixel: the whole text selected,
 // laid out left to right, in solid colours, with no ink left of the first
-// character (Qt clips that away once a selection is drawn), and the caret
-// after the text in a pixel column of its own. The highlight reaches the
+// character (Qt clips that away once a selection is drawn), and a focused
+// edit's caret after the text in a pixel column of its own. The highlight reaches the
 // pixel column the text's end falls in, the caret is put at the nearest
 // column: when the text ends in the left half of a column the caret blinks
 // over the highlight, and whether it is on at this paint is the line edit's
@@ -323,6 +323,7 @@ bool EditPeer::canPaintSelection()
   const QPalette& pal = palette();
   if (!isSolid(pal.brush(QPalette::Highlight)) || !isSolid(pal.brush(QPalette::HighlightedText))) return false;
   if (QFontMetricsF(font()).leftBearing(text.at(0)) < 0) return false;
+  if (!hasFocus()) return true; // no caret
   const qreal end = selectedLine().lineAt(0).cursorToX(text.size());
   return qRound(end) >= std::ceil(end);
 }
