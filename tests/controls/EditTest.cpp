@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QStyleHints>
 
+#include <cstring>
 #include <memory>
 
 #include "Fixture.h"
@@ -328,6 +329,30 @@ TEST_F(FormFixture, WholeSelectedTextLooksAsQtDrawsIt)
             EXPECT_TRUE(SamePixels(look, Look(twin.get())));
           }
         }
+}
+
+// Painting the selection over the unselected line leaves the line edit's
+// blinking alone: its caret still goes on and off, the selection stays put.
+TEST_F(FormFixture, CaretBlinksOverAWholeSelection)
+{
+  struct QuickFlash {
+    const int FlashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QuickFlash() { QGuiApplication::styleHints()->setCursorFlashTime(100); }
+    ~QuickFlash() { QGuiApplication::styleHints()->setCursorFlashTime(FlashTime); }
+  } quick;
+  QLineEdit* line = LineEdit(Edit);
+  // Text ends at different fractions of a pixel column; some of them are
+  // painted by the edit's own pass, some by Qt's.
+  for (const char* text : {"0", "00", "000", "0000", "00000"}) {
+    SCOPED_TRACE(text);
+    Edit->SetText(text);
+    line->selectAll();
+    const QImage first = Look(line);
+    EXPECT_TRUE(WaitFor([&] { return Look(line) != first; }, 1000));
+    EXPECT_TRUE(WaitFor([&] { return Look(line) == first; }, 1000));
+    EXPECT_EQ(line->selectedText(), QString(text));
+    EXPECT_EQ(line->cursorPosition(), int(strlen(text)));
+  }
 }
 
 } // namespace

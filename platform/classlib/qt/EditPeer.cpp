@@ -309,11 +309,11 @@ const QTextLayout& EditPeer::selectedLine()
 // Where the result is the line edit's to the pixel: the whole text selected,
 // laid out left to right, in solid colours, with no ink left of the first
 // character (Qt clips that away once a selection is drawn), and a focused
-// edit's caret after the text in a pixel column of its own. The highlight reaches the
-// pixel column the text's end falls in, the caret is put at the nearest
-// column: when the text ends in the left half of a column the caret blinks
-// over the highlight, and whether it is on at this paint is the line edit's
-// secret.
+// edit's caret after the text in a pixel column of its own. The highlight
+// reaches the pixel column the text's end falls in, the caret is put at the
+// nearest column: when the text ends in the left half of a column the caret
+// blinks over the highlight, and whether it is on at this paint is the line
+// edit's secret.
 bool EditPeer::canPaintSelection()
 {
   const QString text = displayText();
