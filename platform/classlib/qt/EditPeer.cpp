@@ -15,6 +15,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
+#include <QtWidgets/private/qlineedit_p.h>
+#include <QtWidgets/private/qwidgetlinecontrol_p.h>
 
 #include <algorithm>
 #include <cmath>
@@ -306,15 +308,11 @@ const QTextLayout& EditPeer::selectedLine()
   return *m_selectedLine;
 }
 
-// Where the result is the line edit's to the pixel: the whole text selected,
-// laid out left to right, in solid colours, with no ink left of the first
-// character (Qt clips that away once a selection is drawn), and a focused
-// edit's caret after the text in a pixel column of its own. The highlight
-// reaches the pixel column the text's end falls in, the caret is put at the
-// nearest column: when the text ends in the left half of a column the caret
-// blinks over the highlight, and whether it is on at this paint is the line
-// edit's secret.
-bool EditPeer::canPaintSelection()
+// Where the result is the line edit's to the pixel: the whole text selected
+// with the caret after it, laid out left to right, in solid colours, and no
+// ink left of the first character (Qt clips that away once a selection is
+// drawn).
+bool EditPeer::canPaintSelection() const
 {
   const QString text = displayText();
   if (selectionStart() != 0 || selectionLength() != text.size() || cursorPosition() != text.size()) return false;
@@ -322,10 +320,17 @@ bool EditPeer::canPaintSelection()
   if (!isPlainLeftToRight(text)) return false;
   const QPalette& pal = palette();
   if (!isSolid(pal.brush(QPalette::Highlight)) || !isSolid(pal.brush(QPalette::HighlightedText))) return false;
-  if (QFontMetricsF(font()).leftBearing(text.at(0)) < 0) return false;
-  if (!hasFocus()) return true; // no caret
-  const qreal end = selectedLine().lineAt(0).cursorToX(text.size());
-  return qRound(end) >= std::ceil(end);
+  return QFontMetricsF(font()).leftBearing(text.at(0)) >= 0;
+}
+
+// The width of the caret the line edit's paint has just drawn, 0 for none: it
+// draws it shown (focused, or as the style wants it beside a selection),
+// editable, and in the on phase of its blinking.
+int EditPeer::drawnCaretWidth() const
+{
+  const auto* d = static_cast<const QLineEditPrivate*>(QObjectPrivate::get(this));
+  const bool drawn = d->cursorVisible && !isReadOnly() && d->control->cursorBlinkStatus();
+  return drawn ? d->control->cursorWidth() : 0;
 }
 
 // The second pass over the line painted without its selection: the
@@ -353,9 +358,21 @@ void EditPeer::paintSelection()
   QPainter p(this);
   p.setClipRect(contents);
   p.fillRect(selected, pal.brush(QPalette::Highlight));
+  p.save();
   p.setClipRect(selected, Qt::IntersectClip);
   p.setPen(QPen(pal.brush(QPalette::HighlightedText), 0));
   m_selectedLine->draw(&p, topLeft);
+  p.restore();
+
+  // The highlight reaches the pixel column the text ends in, the caret goes
+  // to the nearest column: when the text ends in the left half of a column
+  // the caret lies on the highlight and is drawn again over it.
+  if (qRound(topLeft.x() + end) < selected.x() + selected.width()) {
+    if (const int width = drawnCaretWidth()) {
+      p.setPen(pal.text().color());
+      m_selectedLine->drawCursor(&p, topLeft, line.textLength(), width);
+    }
+  }
 }
 
 void EditPeer::inputMethodEvent(QInputMethodEvent* e)

@@ -79,7 +79,8 @@ private:
   TCustomEdit* edit() const;
   void paintWithoutSelection(QPaintEvent* e);
   const QTextLayout& selectedLine();
-  bool canPaintSelection();
+  bool canPaintSelection() const;
+  int drawnCaretWidth() const;
   void paintSelection();
 
   uint32_t m_style;
