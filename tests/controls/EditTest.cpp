@@ -1,6 +1,7 @@
 // The edit box: construction defaults, window style bits, the formatting
 // rectangle, WM_SIZE, clipboard messages, OnChange and a selection's visibility.
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -353,6 +354,32 @@ TEST_F(FormFixture, CaretBlinksOverAWholeSelection)
     EXPECT_EQ(line->selectedText(), QString(text));
     EXPECT_EQ(line->cursorPosition(), int(strlen(text)));
   }
+}
+
+// A host program's style sheet may colour selections: its colours, not the
+// palette's, are the ones shown.
+TEST_F(FormFixture, StyleSheetSelectionColoursAreShown)
+{
+  SteadyCaret steady;
+  struct SheetRestored {
+    const QString Sheet = qApp->styleSheet();
+    ~SheetRestored() { qApp->setStyleSheet(Sheet); }
+  } restored;
+  qApp->setStyleSheet("QLineEdit { selection-background-color: #208020; selection-color: #ffff00; }");
+  QLineEdit* line = LineEdit(Edit);
+  Edit->SetText("-1,234.56");
+  line->selectAll();
+  ASSERT_TRUE(line->hasFocus());
+  const QImage look = Look(line);
+  bool green = false;
+  for (int y = 0; y < look.height(); ++y)
+    for (int x = 0; x < look.width(); ++x) green = green || look.pixelColor(x, y) == QColor("#208020");
+  EXPECT_TRUE(green);
+  auto twin = LookAlike(line, true);
+  twin->show();
+  twin->setFocus();
+  ASSERT_TRUE(WaitFor([&] { return twin->hasFocus(); }));
+  EXPECT_TRUE(SamePixels(look, Look(twin.get())));
 }
 
 } // namespace
