@@ -309,12 +309,14 @@ const QTextLayout& EditPeer::selectedLine()
 }
 
 // Where the result is the line edit's to the pixel: the whole text selected
-// with the caret after it, laid out left to right, in solid colours, and no
-// ink left of the first character (Qt clips that away once a selection is
-// drawn).
+// with the caret after it, laid out left to right, in solid colours, no ink
+// left of the first character (Qt clips that away once a selection is
+// drawn), and whole device pixels to a logical one (Qt's selection edges and
+// these rectangles round alike only then).
 bool EditPeer::canPaintSelection() const
 {
   const QString text = displayText();
+  if (const qreal ratio = devicePixelRatioF(); ratio != std::floor(ratio)) return false;
   if (selectionStart() != 0 || selectionLength() != text.size() || cursorPosition() != text.size()) return false;
   if (echoMode() != QLineEdit::Normal || !inputMask().isEmpty() || layoutDirection() != Qt::LeftToRight) return false;
   if (!isPlainLeftToRight(text)) return false;
