@@ -360,20 +360,16 @@ void EditPeer::paintSelection()
   QPainter p(this);
   p.setClipRect(contents);
   p.fillRect(selected, pal.brush(QPalette::Highlight));
-  p.save();
   p.setClipRect(selected, Qt::IntersectClip);
   p.setPen(QPen(pal.brush(QPalette::HighlightedText), 0));
   m_selectedLine->draw(&p, topLeft);
-  p.restore();
 
-  // The highlight reaches the pixel column the text ends in, the caret goes
-  // to the nearest column: when the text ends in the left half of a column
-  // the caret lies on the highlight and is drawn again over it.
-  if (qRound(topLeft.x() + end) < selected.x() + selected.width()) {
-    if (const int width = drawnCaretWidth()) {
-      p.setPen(pal.text().color());
-      m_selectedLine->drawCursor(&p, topLeft, line.textLength(), width);
-    }
+  // The line edit drew its caret after the text: where it lies on the
+  // highlight (the highlight takes in the pixel column the text ends in, the
+  // caret goes to the nearest one) it was painted over and is drawn again.
+  if (const int width = drawnCaretWidth()) {
+    p.setPen(pal.text().color());
+    m_selectedLine->drawCursor(&p, topLeft, line.textLength(), width);
   }
 }
 
