@@ -14,7 +14,6 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTextLayout>
 #include <QtWidgets/private/qlineedit_p.h>
 #include <QtWidgets/private/qwidgetlinecontrol_p.h>
 
@@ -51,8 +50,6 @@ EditPeer::EditPeer(TCustomEdit* control, const TCreateParams& params)
     call(nullptr, [&] { edit()->PeerTextChanged(); });
   });
 }
-
-EditPeer::~EditPeer() = default;
 
 TCustomEdit* EditPeer::edit() const { return static_cast<TCustomEdit*>(m_control); }
 
@@ -291,23 +288,6 @@ bool isPlainLeftToRight(const QString& text)
 bool isSolid(const QBrush& b) { return b.style() == Qt::SolidPattern && b.isOpaque(); }
 } // namespace
 
-// The text laid out as the line edit lays it out, kept while text and font stay.
-const QTextLayout& EditPeer::selectedLine()
-{
-  const QString text = displayText();
-  if (!m_selectedLine || m_selectedLine->text() != text || m_selectedLine->font() != font()) {
-    m_selectedLine = std::make_unique<QTextLayout>(text, font());
-    QTextOption option;
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    m_selectedLine->setTextOption(option);
-    m_selectedLine->setCacheEnabled(true);
-    m_selectedLine->beginLayout();
-    m_selectedLine->createLine();
-    m_selectedLine->endLayout();
-  }
-  return *m_selectedLine;
-}
-
 // Where the result is the line edit's to the pixel: the whole text selected
 // with the caret after it, laid out left to right, in solid colours, no ink
 // left of the first character (Qt clips that away once a selection is
@@ -325,14 +305,20 @@ bool EditPeer::canPaintSelection() const
   return QFontMetricsF(font()).leftBearing(text.at(0)) >= 0;
 }
 
+// The line edit's state that its public interface leaves out (read only).
+const QLineEditPrivate& EditPeer::lineEdit() const
+{
+  return *static_cast<const QLineEditPrivate*>(QObjectPrivate::get(this));
+}
+
 // The width of the caret the line edit's paint has just drawn, 0 for none: it
 // draws it shown (focused, or as the style wants it beside a selection),
 // editable, and in the on phase of its blinking.
 int EditPeer::drawnCaretWidth() const
 {
-  const auto* d = static_cast<const QLineEditPrivate*>(QObjectPrivate::get(this));
-  const bool drawn = d->cursorVisible && !isReadOnly() && d->control->cursorBlinkStatus();
-  return drawn ? d->control->cursorWidth() : 0;
+  const QLineEditPrivate& d = lineEdit();
+  const bool drawn = d.cursorVisible && !isReadOnly() && d.control->cursorBlinkStatus();
+  return drawn ? d.control->cursorWidth() : 0;
 }
 
 // The second pass over the line painted without its selection: the
@@ -340,7 +326,8 @@ int EditPeer::drawnCaretWidth() const
 // the selection's rectangle as Qt's text layout confines them.
 void EditPeer::paintSelection()
 {
-  const QTextLine line = selectedLine().lineAt(0);
+  const QTextLayout& layout = *lineEdit().control->textLayout();
+  const QTextLine line = layout.lineAt(0);
   // The line edit's caret rectangle starts 5 pixels left of the caret, level
   // with the top of the text: from it comes the text's scrolled and aligned
   // position (known once the line edit has painted).
@@ -362,14 +349,14 @@ void EditPeer::paintSelection()
   p.fillRect(selected, pal.brush(QPalette::Highlight));
   p.setClipRect(selected, Qt::IntersectClip);
   p.setPen(QPen(pal.brush(QPalette::HighlightedText), 0));
-  m_selectedLine->draw(&p, topLeft);
+  layout.draw(&p, topLeft);
 
   // The line edit drew its caret after the text: where it lies on the
   // highlight (the highlight takes in the pixel column the text ends in, the
   // caret goes to the nearest one) it was painted over and is drawn again.
   if (const int width = drawnCaretWidth()) {
     p.setPen(pal.text().color());
-    m_selectedLine->drawCursor(&p, topLeft, line.textLength(), width);
+    layout.drawCursor(&p, topLeft, line.textLength(), width);
   }
 }
 

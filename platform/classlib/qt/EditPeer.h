@@ -6,11 +6,9 @@
 
 #include <QLineEdit>
 
-#include <memory>
-
-class QTextLayout;
-
 #include "classlib/qt/ControlPeer.h"
+
+class QLineEditPrivate;
 
 namespace quidlet {
 
@@ -21,7 +19,6 @@ class EditPeer : public QLineEdit, public WinPeer, public TWSCustomEdit {
 
 public:
   EditPeer(TCustomEdit* control, const TCreateParams& params);
-  ~EditPeer() override;
 
   QWidget* widget() override { return this; }
   QPoint clientOffset() const override;
@@ -78,7 +75,7 @@ protected:
 private:
   TCustomEdit* edit() const;
   void paintWithoutSelection(QPaintEvent* e);
-  const QTextLayout& selectedLine();
+  const QLineEditPrivate& lineEdit() const;
   bool canPaintSelection() const;
   int drawnCaretWidth() const;
   void paintSelection();
@@ -88,7 +85,6 @@ private:
   bool m_madeWithText = true;     // until the first ApplyText()
   bool m_composing = false;       // an input method's text is being shown
   QObject* m_lineState = nullptr; // the line edit's own text and selection state
-  std::unique_ptr<QTextLayout> m_selectedLine; // the text laid out as the line edit does, for its selection
 };
 
 } // namespace quidlet
