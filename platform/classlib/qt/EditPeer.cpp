@@ -34,8 +34,6 @@ EditPeer::EditPeer(TCustomEdit* control, const TCreateParams& params)
     : QLineEdit(QString::fromStdString(control->StoredText()), ParentWidgetOf(params)), WinPeer(control),
       m_style(params.Style)
 {
-  for (QObject* child : children())
-    if (child->inherits("QWidgetLineControl")) m_lineState = child;
   setFocusPolicy(Qt::NoFocus); // the library moves the focus itself
   setFrame((params.Style & WS_BORDER) || (params.ExStyle & WS_EX_CLIENTEDGE));
   if (params.Style & ES_RIGHT)
@@ -249,7 +247,7 @@ bool EditPeer::event(QEvent* e)
 void EditPeer::paintEvent(QPaintEvent* e)
 {
   const bool hidden = !hasFocus() && !(m_style & ES_NOHIDESEL);
-  if (!hasSelectedText() || !m_lineState || m_composing || (!hidden && !canPaintSelection())) {
+  if (!hasSelectedText() || m_composing || (!hidden && !canPaintSelection())) {
     QLineEdit::paintEvent(e);
     return;
   }
@@ -265,7 +263,7 @@ void EditPeer::paintWithoutSelection(QPaintEvent* e)
   const int start = selectionStart();
   const int length = selectionLength();
   const bool caretAtEnd = cursorPosition() == start + length;
-  const QSignalBlocker quiet(m_lineState);
+  const QSignalBlocker quiet(lineEdit().control);
   deselect();
   QLineEdit::paintEvent(e);
   if (caretAtEnd)
@@ -331,14 +329,14 @@ void EditPeer::paintSelection()
   // The line edit's caret rectangle starts 5 pixels left of the caret, level
   // with the top of the text: from it comes the text's scrolled and aligned
   // position (known once the line edit has painted).
-  const QRect caret = cursorRect();
-  const QPointF topLeft(caret.x() + 5 - qRound(line.cursorToX(line.textLength())), caret.y());
-  QStyleOptionFrame panel;
-  initStyleOption(&panel);
-  const QRect contents = QWidget::style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
   // The characters' advances, which may end short of the line's natural width.
   const qreal start = line.cursorToX(0);
   const qreal end = line.cursorToX(line.textLength());
+  const QRect caret = cursorRect();
+  const QPointF topLeft(caret.x() + 5 - qRound(end), caret.y());
+  QStyleOptionFrame panel;
+  initStyleOption(&panel);
+  const QRect contents = QWidget::style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
   const QRectF text(topLeft.x() + start, topLeft.y() + line.y(), end - start, line.ascent() + line.descent());
   const QRect selected = (text & QRectF(contents)).toAlignedRect();
   if (selected.isEmpty()) return;

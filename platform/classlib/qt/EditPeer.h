@@ -82,9 +82,8 @@ private:
 
   uint32_t m_style;
   bool m_quiet = false;
-  bool m_madeWithText = true;     // until the first ApplyText()
-  bool m_composing = false;       // an input method's text is being shown
-  QObject* m_lineState = nullptr; // the line edit's own text and selection state
+  bool m_madeWithText = true; // until the first ApplyText()
+  bool m_composing = false;   // an input method's text is being shown
 };
 
 } // namespace quidlet
