@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -220,24 +219,21 @@ testing::AssertionResult SamePixels(const QImage& A, const QImage& B)
     for (int x = 0; x < A.width(); ++x)
       if (A.pixel(x, y) != B.pixel(x, y) && differ++ == 0) first = {x, y};
   if (differ == 0) return testing::AssertionSuccess();
-  if (qEnvironmentVariableIsSet("QUIDLET_SAVE_LOOKS") && !QFile::exists("/tmp/look-a.png")) {
-    A.save("/tmp/look-a.png");
-    B.save("/tmp/look-b.png");
-  }
   return testing::AssertionFailure() << differ << " pixels differ, the first at (" << first.x() << ", " << first.y()
                                      << "): " << std::hex << A.pixel(first) << " against " << B.pixel(first);
 }
 
-// A caret that does not blink while looked at, whatever way the test ends.
-struct SteadyCaret {
-  const int FlashTime = QGuiApplication::styleHints()->cursorFlashTime();
-  SteadyCaret() { QGuiApplication::styleHints()->setCursorFlashTime(0); }
-  ~SteadyCaret() { QGuiApplication::styleHints()->setCursorFlashTime(FlashTime); }
+// The caret's flash time for one test, restored however the test ends; 0
+// keeps the caret from blinking while looked at.
+struct CaretFlashTime {
+  const int Before = QGuiApplication::styleHints()->cursorFlashTime();
+  explicit CaretFlashTime(int Ms) { QGuiApplication::styleHints()->setCursorFlashTime(Ms); }
+  ~CaretFlashTime() { QGuiApplication::styleHints()->setCursorFlashTime(Before); }
 };
 
 TEST_F(FormFixture, SelectionIsHiddenWhileTheEditLacksTheFocus)
 {
-  SteadyCaret steady;
+  const CaretFlashTime steady(0);
   auto* hides = new TEdit(Form);
   auto* keeps = new TEditWithStyle<ES_NOHIDESEL>(Form);
   int top = 40;
@@ -285,7 +281,7 @@ TEST_F(FormFixture, SelectionIsHiddenWhileTheEditLacksTheFocus)
 // caret included, however the text is placed, scrolled, sized or styled.
 TEST_F(FormFixture, WholeSelectedTextLooksAsQtDrawsIt)
 {
-  SteadyCaret steady;
+  const CaretFlashTime steady(0);
   const QFont plain = LineEdit(Edit)->font();
   QFont serif = plain;
   serif.setFamily("DejaVu Serif");
@@ -336,11 +332,7 @@ TEST_F(FormFixture, WholeSelectedTextLooksAsQtDrawsIt)
 // blinking alone: its caret still goes on and off, the selection stays put.
 TEST_F(FormFixture, CaretBlinksOverAWholeSelection)
 {
-  struct QuickFlash {
-    const int FlashTime = QGuiApplication::styleHints()->cursorFlashTime();
-    QuickFlash() { QGuiApplication::styleHints()->setCursorFlashTime(100); }
-    ~QuickFlash() { QGuiApplication::styleHints()->setCursorFlashTime(FlashTime); }
-  } quick;
+  const CaretFlashTime quick(100);
   QLineEdit* line = LineEdit(Edit);
   // Text ends at different fractions of a pixel column; some of them are
   // painted by the edit's own pass, some by Qt's.
@@ -360,7 +352,7 @@ TEST_F(FormFixture, CaretBlinksOverAWholeSelection)
 // palette's, are the ones shown.
 TEST_F(FormFixture, StyleSheetSelectionColoursAreShown)
 {
-  SteadyCaret steady;
+  const CaretFlashTime steady(0);
   struct SheetRestored {
     const QString Sheet = qApp->styleSheet();
     ~SheetRestored() { qApp->setStyleSheet(Sheet); }
