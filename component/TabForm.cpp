@@ -28,7 +28,11 @@ int ClampToInt(int64_t Value)
 }
 } // namespace
 
-TTabForm::TTabForm(TComponent* AOwner) : TForm(AOwner) {}
+TTabForm::TTabForm(TComponent* AOwner) : TForm(AOwner)
+{
+  // Paint covers the whole client area in the form's Color.
+  SetControlStyle(ControlStyle() + csOpaque);
+}
 
 TTabForm::~TTabForm()
 {

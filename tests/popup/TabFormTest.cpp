@@ -5,6 +5,8 @@
 
 #include "winapi/WinApi.h"
 
+#include <QWindow>
+
 namespace {
 
 constexpr TColor FormColor = 0x00FF00;   // lime
@@ -134,6 +136,29 @@ TEST_F(TabFormTest, EveryPaintFillsWithTheFormColour)
   EXPECT_EQ(Second.pixel(26, 2), Rgb(FormColor));
   EXPECT_EQ(Second.pixel(2, 2), Rgb(CellColor));
   EXPECT_EQ(Form->Canvas()->Brush()->Color(), FormColor);
+}
+
+// The form paints its colour itself (Qt holds no window colour for it), so
+// a new colour must still reach the screen while the form is shown.
+TEST_F(TabFormTest, AColourChangedWhileShownIsPainted)
+{
+  MakeForm({});
+  QWidget* W = WidgetOf(Form);
+  ASSERT_TRUE(WaitFor([&] { return W->windowHandle() && W->windowHandle()->isExposed(); }));
+  Settle();
+  struct PaintCounter : QObject {
+    int Paints = 0;
+    bool eventFilter(QObject*, QEvent* E) override
+    {
+      Paints += E->type() == QEvent::Paint;
+      return false;
+    }
+  } Counter;
+  W->installEventFilter(&Counter);
+  Form->SetColor(clYellow);
+  EXPECT_TRUE(WaitFor([&] { return Counter.Paints > 0; }));
+  W->removeEventFilter(&Counter);
+  EXPECT_EQ(Grab().pixel(1, 1), Rgb(clYellow));
 }
 
 TEST_F(TabFormTest, ClaimsTabAndArrowsOnly)

@@ -29,7 +29,14 @@ FormPeer::FormPeer(TForm* form, const TCreateParams&) : QWidget(nullptr), WinPee
 {
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
-  setAutoFillBackground(true);
+  // A form that paints all of its client area itself is not filled first,
+  // and its Color is not made the window's palette: that palette would be
+  // resolved again by each child made in it, for a fill nobody sees.
+  if (form->ControlStyle().Contains(csOpaque)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  } else {
+    setAutoFillBackground(true);
+  }
   setAttribute(Qt::WA_DeleteOnClose, false);
   ApplyBorder();
 }
@@ -121,7 +128,8 @@ void FormPeer::ApplyText()
 
 void FormPeer::ApplyColor()
 {
-  if (m_control) SetOwnColors(this, {{QPalette::Window, m_control->Color()}});
+  if (m_control && !testAttribute(Qt::WA_OpaquePaintEvent))
+    SetOwnColors(this, {{QPalette::Window, m_control->Color()}});
 }
 
 bool FormPeer::event(QEvent* e)
