@@ -326,12 +326,12 @@ void EditPeer::paintSelection()
 {
   const QTextLayout& layout = *lineEdit().control->textLayout();
   const QTextLine line = layout.lineAt(0);
-  // The line edit's caret rectangle starts 5 pixels left of the caret, level
-  // with the top of the text: from it comes the text's scrolled and aligned
-  // position (known once the line edit has painted).
   // The characters' advances, which may end short of the line's natural width.
   const qreal start = line.cursorToX(0);
   const qreal end = line.cursorToX(line.textLength());
+  // The line edit's caret rectangle starts 5 pixels left of the caret, level
+  // with the top of the text: from it comes the text's scrolled and aligned
+  // position (known once the line edit has painted).
   const QRect caret = cursorRect();
   const QPointF topLeft(caret.x() + 5 - qRound(end), caret.y());
   QStyleOptionFrame panel;
