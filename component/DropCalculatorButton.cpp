@@ -1,7 +1,5 @@
 #include "DropCalculatorButton.h"
 
-#include "Quidlet.h"
-
 #include "winapi/WinApi.h"
 
 namespace quidlet {
@@ -32,8 +30,7 @@ void TDropCalculatorButton::Notification(TComponent* AComponent, TOperation Oper
 
 void TDropCalculatorButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-  if (Button == mbLeft)
-    if (auto* Box = dynamic_cast<TQuidlet*>(Owner())) Box->DropButtonPressed();
+  if (Button == mbLeft && OnPress) OnPress(this);
   inherited::MouseDown(Button, Shift, X, Y);
 }
 

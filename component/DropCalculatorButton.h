@@ -1,6 +1,6 @@
 #pragma once
 // The drop button inside the right edge of a TQuidlet: a speed button that
-// focuses its control before it raises OnClick.
+// focuses its control before it raises OnClick, and says when a press begins.
 
 #include "classlib/Buttons.h"
 #include "classlib/Controls.h"
@@ -18,11 +18,13 @@ public:
   void SetFocusControl(TWinControl* Value);
 
   void Click() override;
+
+  // A left-button press begins (before OnMouseDown): the box learns that only
+  // the press that closed its keypad may skip the opening.
+  TNotifyEvent OnPress;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 protected:
-  // Tells the box a press began, so that only the press that closed its
-  // keypad can skip the opening.
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:

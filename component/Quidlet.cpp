@@ -50,6 +50,7 @@ TQuidlet::TQuidlet(TComponent* AOwner) : TCustomEdit(AOwner)
   FDropButton->SetAccessibleExpansion(axCollapsed);
   // Through the virtual operation, so a descendant's override gets the clicks.
   FDropButton->OnClick = [this](TObject* Sender) { DropButtonClick(Sender); };
+  FDropButton->OnPress = [this](TObject*) { DropButtonPressed(); };
   FDropButton->SetMargin(0);
   FDropButton->SetSpacing(0);
   SetText("0");
@@ -64,6 +65,8 @@ TQuidlet::TQuidlet(TComponent* AOwner) : TCustomEdit(AOwner)
 
 TQuidlet::~TQuidlet()
 {
+  // A keypad going with its box closes nothing the host could still act on.
+  FDroppedPopup = nullptr;
   delete FDropButton; // Notification clears the field
   FDropButton = nullptr;
   FCalculatorLook.reset();
@@ -85,6 +88,8 @@ void TQuidlet::Notification(TComponent* AComponent, TOperation Operation)
     return;
   if (AComponent == FDropButton)
     FDropButton = nullptr;
+  if (FDroppedPopup && AComponent == static_cast<TComponent*>(FDroppedPopup))
+    PopupClosed(AComponent);
   if (FPopup && AComponent == static_cast<TComponent*>(FPopup)) {
     FPopup = nullptr;
     if (FDropButton)
@@ -321,6 +326,8 @@ QUIDLET_PUBLISHED(TQuidlet, B)
     B.Publish(Event);
   B.Event("OnClickBtn", &TQuidlet::OnClickBtn);
   B.Event("OnExtraButtonClick", &TQuidlet::OnExtraButtonClick);
+  B.Event("OnDropDown", &TQuidlet::OnDropDown);
+  B.Event("OnCloseUp", &TQuidlet::OnCloseUp);
 }
 
 } // namespace quidlet

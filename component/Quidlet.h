@@ -43,6 +43,11 @@ public:
 
   TNotifyEvent OnClickBtn;
   TExtraButtonClickEvent OnExtraButtonClick;
+  // Raised once when a keypad has opened and once when it has closed,
+  // whatever closed it (a key, a click outside, the drop button, its
+  // destruction); not while the box itself is being destroyed.
+  TNotifyEvent OnDropDown;
+  TNotifyEvent OnCloseUp;
 
   // Nil before construction ends and after destruction begins.
   TDropCalculatorButton* DropButton() const { return FDropButton; }
@@ -50,6 +55,8 @@ public:
   TTabForm* Popup() const { return FPopup; }
   // Set when the popup lost activation over the drop-button strip.
   bool SuppressReopen() const { return FSuppressReopen; }
+  // Between OnDropDown and OnCloseUp.
+  bool DroppedDown() const { return FDroppedPopup != nullptr; }
 
   // New virtual operations, in slot order.
   virtual void DropButtonClick(TObject* Sender);
@@ -101,6 +108,8 @@ protected:
   int GetMinHeight();
 
 private:
+  // The keypad Form has closed or gone: OnCloseUp, if it was the one announced.
+  void PopupClosed(TObject* Form);
   void CloseRequest(TObject* Sender);
   void ExtraButtonStep(TObject* Sender, int Index);
   // What the keypad key with this Tag does; Sender is the key, if there is one.
@@ -113,6 +122,8 @@ private:
   TDropCalculatorButton* FDropButton = nullptr;
   bool FEditorEnabled = false;
   TTabForm* FPopup = nullptr;
+  // The keypad OnDropDown announced, until OnCloseUp.
+  TTabForm* FDroppedPopup = nullptr;
   bool FSuppressReopen = false;
   // The character that follows comes from the numeric keypad's decimal key.
   bool FDecimalKeyDown = false;

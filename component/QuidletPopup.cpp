@@ -1,5 +1,19 @@
 // Opening the calculator popup under (or above) the box, and closing it when
 // it loses activation.
+//
+// A keypad's life, one new self-destroying form per opening:
+//   open     ShowCalculator made and showed it: FPopup and FDroppedPopup point
+//            to it, the drop button reads expanded, OnDropDown was raised.
+//   closing  something asked it to close (a closing key, the drop button, a
+//            loss of activation, which also sets FSuppressReopen when the
+//            pointer is over the button strip): WM_CLOSE is posted to it.
+//   closed   its first WM_CLOSE hid it and asked for its release; OnClosed
+//            cleared FDroppedPopup and raised OnCloseUp. FPopup still points
+//            to it, so a drop-button click in this state only closes.
+//   gone     the release destroyed it once no handler of it was running;
+//            Notification cleared FPopup (and FDroppedPopup, with OnCloseUp,
+//            for a keypad destroyed without being closed) and collapsed the
+//            drop button. The next click reads FSuppressReopen once.
 
 #include "Quidlet.h"
 #include "TabForm.h"
@@ -68,6 +82,7 @@ void TQuidlet::ShowCalculator()
     Form->OnKeyDown = [this](TObject* Sender, Word& Key, TShiftState Shift) {
       CalculatorKeyDown(Sender, Key, Shift);
     };
+    Form->OnClosed = [this](TObject* Sender) { PopupClosed(Sender); };
 
     const TPoint P = ClientToScreen(Point(0, 0));
     Form->SetLeft(P.X);
@@ -84,12 +99,26 @@ void TQuidlet::ShowCalculator()
     else
       Form->SetTop(static_cast<int>(std::min<int64_t>(int64_t(P.Y) + Height(), INT32_MAX)));
     Form->Show();
-    if (FDropButton && FPopup == Form) FDropButton->SetAccessibleExpansion(axExpanded);
   } catch (...) {
     // A popup that could not be set up is not left behind, hidden, until the control goes.
     delete Form;
     throw;
   }
+  // Showing runs handlers that may already have closed it again.
+  if (FPopup != Form || !Form->Visible()) return;
+  if (FDropButton) FDropButton->SetAccessibleExpansion(axExpanded);
+  // One open keypad is announced at a time: one opened over an open one
+  // (by code) takes its place.
+  if (FDroppedPopup) PopupClosed(FDroppedPopup);
+  FDroppedPopup = Form;
+  if (OnDropDown) OnDropDown(this);
+}
+
+void TQuidlet::PopupClosed(TObject* Form)
+{
+  if (!Form || Form != static_cast<TObject*>(FDroppedPopup)) return;
+  FDroppedPopup = nullptr;
+  if (OnCloseUp) OnCloseUp(this);
 }
 
 void TQuidlet::CalculatorDeactivate(TObject* Sender)

@@ -43,6 +43,7 @@ TTabForm::~TTabForm()
   OnKeyDown = nullptr;
   OnKeyPress = nullptr;
   OnKeyUp = nullptr;
+  OnClosed = nullptr;
 }
 
 bool TTabForm::ExtraRowPresent(int Row) const
@@ -127,6 +128,7 @@ void TTabForm::WMClose(TMessage& Message)
   FClosed = true;
   inherited::WMClose(Message);
   Release();
+  if (OnClosed) OnClosed(this);
 }
 
 } // namespace quidlet

@@ -40,6 +40,9 @@ public:
   // clamped to it (the sizes are never range-checked).
   static TRect CellRect(int AWidth, int AHeight, int Column, int Row);
 
+  // Raised once, after the first close request has hidden the form.
+  TNotifyEvent OnClosed;
+
 protected:
   void Paint() override;
   void CMWantSpecialKey(TMessage& Message) override;

@@ -52,7 +52,6 @@ const double NotANumber = std::numeric_limits<double>::quiet_NaN();
 struct QuidletEdit::Private {
   QuidletEdit::Box* box = nullptr;
   ExtraKeyHandler extraHandler;
-  TComponent* openPopup = nullptr; // the keypad announced as opened
   double lastValue = NotANumber;
   int observer = 0;
   bool ready = false;     // construction done: changes are announced
@@ -66,30 +65,11 @@ public:
 
   int MinHeight() { return GetMinHeight(); }
 
-  void DropButtonClick(TObject* Sender) override
-  {
-    TQuidlet::DropButtonClick(Sender);
-    W->popupMayHaveOpened();
-  }
-
-  void Notification(TComponent* AComponent, TOperation Operation) override
-  {
-    const bool closed = Operation == opRemove && AComponent != nullptr && AComponent == W->d->openPopup;
-    TQuidlet::Notification(AComponent, Operation);
-    if (closed) W->popupClosed();
-  }
-
 protected:
   void Change() override
   {
     TQuidlet::Change();
     W->boxChanged();
-  }
-
-  void WMKeyDown(TMessage& Message) override
-  {
-    TQuidlet::WMKeyDown(Message);
-    W->popupMayHaveOpened();
   }
 
 private:
@@ -117,6 +97,8 @@ QuidletEdit::QuidletEdit(QWidget* parent) : QWidget(parent), d(std::make_unique<
     // Untouched, the box keeps its full precision.
     if (!SameValue(v, before)) Value = static_cast<Extended>(v);
   };
+  box->OnDropDown = [this](TObject*) { popupOpened(); };
+  box->OnCloseUp = [this](TObject*) { popupClosed(); };
   box->SetParentWindow(HostWindowHandle(this));
   box->HandleNeeded();
   setFocusProxy(ControlPeer::of(box)->widget());
@@ -153,17 +135,14 @@ void QuidletEdit::boxChanged()
   emit valueChanged(v);
 }
 
-void QuidletEdit::popupMayHaveOpened()
+void QuidletEdit::popupOpened()
 {
-  TComponent* popup = d->box->Popup();
-  if (!popup || popup == d->openPopup || d->destroying) return;
-  d->openPopup = popup;
+  if (d->destroying) return;
   emit calculatorOpened();
 }
 
 void QuidletEdit::popupClosed()
 {
-  d->openPopup = nullptr;
   if (d->destroying) return;
   // The keypad took the activation; the library hands it back only to its
   // own forms, and bare platforms give it to nobody: our window takes it
@@ -270,17 +249,14 @@ void QuidletEdit::setExtraKey(int key, const QString& caption)
 
 void QuidletEdit::setExtraKeyHandler(ExtraKeyHandler handler) { d->extraHandler = std::move(handler); }
 
-bool QuidletEdit::isCalculatorOpen() const { return d->openPopup != nullptr; }
+bool QuidletEdit::isCalculatorOpen() const { return d->box->DroppedDown(); }
 
 void QuidletEdit::openCalculator()
 {
   if (isCalculatorOpen()) return;
   if (ControlPeer* peer = ControlPeer::of(d->box)) {
     // As the drop button's click: through the library's error report.
-    peer->call(nullptr, [&] {
-      d->box->ShowCalculator();
-      popupMayHaveOpened();
-    });
+    peer->call(nullptr, [&] { d->box->ShowCalculator(); });
   }
 }
 

@@ -135,7 +135,7 @@ protected:
 
 private:
   void boxChanged();
-  void popupMayHaveOpened();
+  void popupOpened();
   void popupClosed();
 
   class Box;

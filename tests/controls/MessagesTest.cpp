@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "Fixture.h"
+#include "classlib/qt/ControlPeer.h"
 #include "winapi/WinApi.h"
 
 using namespace quidlet_test;
@@ -134,6 +135,24 @@ TEST(Release, WaitsWhileTheFormIsInsideItsOwnHandler)
   EXPECT_TRUE(WaitFor([&] { return watcher.Freed == 1; }));
 }
 
+TEST(Release, GoesAheadAsSoonAsTheHandlerReturns)
+{
+  TWatcher watcher;
+  auto* form = new TForm(nullptr);
+  form->FreeNotification(&watcher);
+  form->Show();
+  form->OnKeyPress = [&](TObject*, Char&) {
+    form->Release();
+    WaitFor([] { return false; }, 20);
+  };
+  KeyClick(form, Qt::Key_A);
+  EXPECT_EQ(watcher.Freed, 0);
+  // Only what is already posted runs: no timer fires here, so a release that
+  // waited by polling would still be pending.
+  for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(watcher.Freed, 1);
+}
+
 TEST(ExceptionBoundary, ReachesTheApplicationAndTheLoopGoesOn)
 {
   TForm* main = nullptr;
@@ -178,6 +197,44 @@ TEST(ExceptionBoundary, OnExceptionReplacesTheBox)
   EXPECT_EQ(sender, form);
   EXPECT_TRUE(ShownErrors().empty());
   delete form;
+}
+
+TEST(ExceptionBoundary, AFailingPaintIsReportedAfterThePaintAndOnlyOnce)
+{
+  auto* form = new TForm(nullptr);
+  form->SetBounds(10, 10, 120, 80);
+  form->Show();
+  ASSERT_TRUE(WaitFor([&] { return form->Active(); }));
+  ProcessEvents();
+  QWidget* w = ControlPeer::of(form)->widget();
+  bool fail = true;
+  int paints = 0;
+  form->OnPaint = [&](TObject*) {
+    ++paints;
+    if (fail) throw EInvalidOp("Invalid floating point operation");
+  };
+  w->repaint();
+  ASSERT_EQ(paints, 1);
+  // Not from inside the paint: a message box there would run its loop mid-paint.
+  EXPECT_TRUE(ShownErrors().empty());
+  ProcessEvents();
+  EXPECT_EQ(TakeShownErrors(), std::vector<String>{"Invalid floating point operation."});
+  // The same failure again and again (a window dragged over the form): no new box.
+  for (int i = 0; i < 3; ++i) w->repaint();
+  ProcessEvents();
+  EXPECT_EQ(paints, 4);
+  EXPECT_TRUE(ShownErrors().empty());
+  // After a paint that succeeds, a new failure is news.
+  fail = false;
+  w->repaint();
+  fail = true;
+  w->repaint();
+  ProcessEvents();
+  EXPECT_EQ(TakeShownErrors(), std::vector<String>{"Invalid floating point operation."});
+  form->OnPaint = nullptr;
+  delete form;
+  ProcessEvents();
+  EXPECT_TRUE(ShownErrors().empty());
 }
 
 TEST(ExceptionBoundary, FullStopIsAddedOnlyWhenMissing)

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QWidget>
 
 #include "classlib/Forms.h"
@@ -87,9 +86,10 @@ void ApplicationPeer::customEvent(QEvent* event)
   TWinControl* control = FindControl(posted->handle);
   if (!control) return; // the window is gone: the message goes nowhere
   if (posted->msg == CM_RELEASE && IsBusy(control)) {
-    // Still inside one of its own handlers (a nested loop): try again later.
-    HWND h = posted->handle;
-    QTimer::singleShot(10, this, [this, h] { post(h, CM_RELEASE, 0, 0); });
+    // Still inside one of its own handlers (a nested loop): released when
+    // the last of them returns.
+    m_deferredReleases.push_back(posted->handle);
+    ++s_deferredReleases;
     return;
   }
   auto& list = PostedDispatch();
@@ -98,14 +98,59 @@ void ApplicationPeer::customEvent(QEvent* event)
     control->Perform(posted->msg, posted->wParam, posted->lParam);
   } catch (...) {
     // The control may be gone; report without a sender then.
-    TWinControl* sender = FindControl(posted->handle);
-    try {
-      if (Application) Application->HandleException(sender);
-    } catch (...) {
-    }
+    reportCurrentException(FindControl(posted->handle));
   }
   auto it = std::find(list.begin(), list.end(), control);
   if (it != list.end()) list.erase(it);
+  dispatchEnded();
+}
+
+void ApplicationPeer::retryReleases()
+{
+  if (!TheInstance) return;
+  std::vector<HWND> waiting;
+  waiting.swap(TheInstance->m_deferredReleases);
+  s_deferredReleases = 0;
+  for (HWND h : waiting) {
+    TWinControl* control = FindControl(h);
+    if (!control) continue; // gone some other way
+    if (IsBusy(control)) {
+      TheInstance->m_deferredReleases.push_back(h);
+      ++s_deferredReleases;
+    } else {
+      // Through the queue: the handler that just returned may still be on
+      // the stack below us.
+      TheInstance->post(h, CM_RELEASE, 0, 0);
+    }
+  }
+}
+
+void ApplicationPeer::reportCurrentException(TObject* sender) noexcept
+{
+  try {
+    if (Application) Application->HandleException(sender);
+  } catch (...) {
+    // The report itself failed; nothing may reach Qt.
+  }
+}
+
+void ApplicationPeer::reportLater(std::exception_ptr error, QObject* senderWidget)
+{
+  ApplicationPeer* self = instance();
+  if (!self || !error) return;
+  QPointer<QObject> widget(senderWidget);
+  QMetaObject::invokeMethod(
+      self,
+      [error, widget] {
+        ControlPeer* peer = widget ? ControlPeer::of(widget.data()) : nullptr;
+        TObject* sender = peer ? peer->control() : nullptr;
+        try {
+          std::rethrow_exception(error);
+        } catch (...) {
+          reportCurrentException(sender);
+        }
+      },
+      Qt::QueuedConnection);
 }
 
 bool ApplicationPeer::eventFilter(QObject* watched, QEvent* event)

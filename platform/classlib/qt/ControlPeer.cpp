@@ -20,15 +20,19 @@
 
 namespace quidlet {
 
-void ControlPeer::reportException()
+void ControlPeer::reportException() { ApplicationPeer::reportCurrentException(m_control); }
+
+void ControlPeer::reportPaintFailure()
 {
-  TControl* sender = m_control;
-  try {
-    if (Application) Application->HandleException(sender);
-  } catch (...) {
-    // The report itself failed; nothing may reach Qt.
-  }
+  // Reported once, from the event loop: a message box inside the paint would
+  // run a nested loop there, and every later paint (a window dragged over
+  // the form) would raise another one.
+  if (m_paintFailed) return;
+  m_paintFailed = true;
+  ApplicationPeer::reportLater(std::current_exception(), widget());
 }
+
+void ControlPeer::Scope::ended() { ApplicationPeer::dispatchEnded(); }
 
 ControlPeer* ControlPeer::of(QObject* object)
 {

@@ -70,6 +70,21 @@ public:
     }
   }
 
+  // Runs a paint of the control on behalf of Qt's paint event. An error is
+  // reported after the paint, and only once until a paint succeeds again.
+  template <typename F>
+  void paint(F&& f)
+  {
+    if (!m_control) return;
+    Scope scope(this, nullptr);
+    try {
+      f();
+      m_paintFailed = false;
+    } catch (...) {
+      reportPaintFailure();
+    }
+  }
+
   // TWSControl. The widget's geometry is the control's bounds plus the
   // client offset of the parent.
   void ApplyBounds() override;
@@ -142,16 +157,19 @@ private:
     ~Scope()
     {
       peer->m_native = saved;
-      --peer->m_depth;
+      if (--peer->m_depth == 0) ended();
     }
+    static void ended();
     ControlPeer* peer;
     QEvent* saved;
   };
   void reportException();
+  void reportPaintFailure();
   // Keeps a text the control gives assistive tools; tells them when it changed.
   void keepAccessibleText(String& kept, String text, QAccessible::Event changed);
 
   int m_depth = 0;
+  bool m_paintFailed = false;
   QEvent* m_native = nullptr;
   String m_accessibleName;
   String m_accessibleDescription;

@@ -180,7 +180,7 @@ void FormPeer::paintEvent(QPaintEvent*)
 {
   TForm* f = form();
   if (!f) return;
-  call(nullptr, [&] {
+  paint([&] {
     QPainter painter(this);
     CanvasQt surface(painter);
     f->PaintOn(surface);

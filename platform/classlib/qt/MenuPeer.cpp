@@ -5,6 +5,7 @@
 
 #include "classlib/Forms.h"
 #include "classlib/Menus.h"
+#include "classlib/qt/ApplicationPeer.h"
 #include "classlib/qt/ControlPeer.h"
 
 namespace quidlet {
@@ -82,11 +83,7 @@ void MenuPeer::run(TMenuItem* item, F&& f)
   try {
     f();
   } catch (...) {
-    try {
-      if (Application) Application->HandleException(item);
-    } catch (...) {
-      // The report itself failed; nothing may reach Qt.
-    }
+    ApplicationPeer::reportCurrentException(item);
   }
 }
 

@@ -124,7 +124,7 @@ void GraphicControlPeer::paintEvent(QPaintEvent*)
 {
   auto* control = static_cast<TGraphicControl*>(m_control);
   if (!control) return;
-  call(nullptr, [&] {
+  paint([&] {
     QPainter painter(this);
     CanvasQt surface(painter);
     control->PaintOn(surface);
