@@ -137,11 +137,10 @@ void TSpeedButton::CMEnabledChanged(TMessage& Message)
   Invalidate();
 }
 
-TWSControl* TSpeedButton::CreatePeer(const TCreateParams& Params)
+TPeerPtr TSpeedButton::CreatePeer(const TCreateParams& Params)
 {
   // Created only once the parent has its window (see UpdatePeer).
-  FButtonPeer = WidgetSet().CreateSpeedButton(this, Params);
-  return FButtonPeer;
+  return WidgetSet().CreateSpeedButton(this, Params);
 }
 
 } // namespace quidlet

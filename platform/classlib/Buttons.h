@@ -51,14 +51,13 @@ protected:
   void CMMouseLeave(TMessage& Message) override;
   void CMEnabledChanged(TMessage& Message) override;
 
-  TWSControl* CreatePeer(const TCreateParams& Params) override;
+  TPeerPtr CreatePeer(const TCreateParams& Params) override;
 
 private:
-  TWSSpeedButton* ButtonPeer() const { return Peer() ? FButtonPeer : nullptr; }
+  TWSSpeedButton* ButtonPeer() const { return Peer() ? Peer()->AsSpeedButton() : nullptr; }
   void GlyphChanged();
   void SetState(TButtonState Value);
 
-  TWSSpeedButton* FButtonPeer = nullptr;
   std::unique_ptr<TBitmap> FGlyph;
   bool FFlat = false;
   int FMargin = -1;

@@ -623,7 +623,7 @@ void TControl::WMContextMenu(TMessage& Message)
 
 // Peer
 
-TWSControl* TControl::CreatePeer(const TCreateParams&) { return nullptr; }
+TPeerPtr TControl::CreatePeer(const TCreateParams&) { return nullptr; }
 
 void TControl::UpdatePeer()
 {
@@ -641,21 +641,20 @@ void TControl::UpdatePeer()
 
 void TControl::DestroyPeer()
 {
-  TWSControl* peer = FPeer;
-  FPeer = nullptr;
-  if (!peer) return;
+  if (!FPeer) return;
   // A window taken down goes top-down, as toolkits take one down: its
   // children's widgets are only let go here and go with its own, after it
   // has left the screen, instead of each repainting its place on a window
   // still shown. A widget inside one of its own handlers still goes on its
   // own, later.
-  TWSControl* parentPeer = FParent ? FParent->FPeer : nullptr;
-  if (parentPeer && FParent->FControlState.Contains(csDestroyingHandle) && !peer->IsDispatching() &&
-      peer->IsInside(parentPeer)) {
-    peer->Detach();
+  TWSControl* parentPeer = FParent ? FParent->Peer() : nullptr;
+  if (parentPeer && FParent->FControlState.Contains(csDestroyingHandle) && !FPeer->IsDispatching() &&
+      FPeer->IsInside(parentPeer)) {
+    // The parent's widget owns it from here.
+    FPeer.release()->Detach();
     return;
   }
-  peer->Destroy();
+  FPeer.reset();
 }
 
 void TControl::ReplayFields()

@@ -22,6 +22,7 @@
 #include "classlib/Graphics.h"
 #include "classlib/Messages.h"
 #include "classlib/TypInfo.h"
+#include "classlib/WidgetSet.h"
 
 #include "classlib/WinNamesBegin.h"
 namespace quidlet {
@@ -268,7 +269,7 @@ public:
   TStartDragEvent OnStartDrag;
 
   // The widget set's side; nullptr while the control has no peer.
-  TWSControl* Peer() const { return FPeer; }
+  TWSControl* Peer() const { return FPeer.get(); }
   bool HasPeer() const { return FPeer != nullptr; }
   // The text field as last stored (what a new peer shows).
   const String& StoredText() const { return FText; }
@@ -311,14 +312,13 @@ protected:
   // The peer: built from the creation parameters (TWinControl through
   // CreateParams/CreateWnd, TGraphicControl directly). A class with a peer
   // of its own overrides CreatePeer; the peer receives Params' geometry.
-  virtual TWSControl* CreatePeer(const TCreateParams& Params);
+  virtual TPeerPtr CreatePeer(const TCreateParams& Params);
   // Creates the peer when the control shows on a parent that has a window.
   virtual void UpdatePeer();
   // Destroys the peer (children first); the fields keep the state.
   virtual void DestroyPeer();
   // Sends the stored fields to a new peer.
   virtual void ReplayFields();
-  void SetPeer(TWSControl* Peer) { FPeer = Peer; }
 
   // Parent changes reach the children (colour, font, 3D look).
   virtual void ParentColorChanged();
@@ -360,7 +360,7 @@ private:
   TControlState FControlState;
   String FText;
   bool FUpdatingFont = false;
-  TWSControl* FPeer = nullptr;
+  TPeerPtr FPeer;
 };
 
 class TWinControl : public TControl {
@@ -423,7 +423,7 @@ public:
   TKeyPressEvent OnKeyPress;
 
   // The peer as a window; nullptr while there is none.
-  TWSWinControl* WSWinControl() const { return Peer() ? FWinPeer : nullptr; }
+  TWSWinControl* WSWinControl() const { return FPeer ? FPeer->AsWinControl() : nullptr; }
   // Width of the border between the window's outer edge and its client area.
   virtual int BorderWidth() const { return 0; }
   // Whether the control uses the arrow keys itself (an edit moves its caret).
@@ -439,7 +439,7 @@ protected:
   void DestroyHandle();
   void UpdatePeer() override;
   void DestroyPeer() override;
-  TWSControl* CreatePeer(const TCreateParams& Params) override;
+  TPeerPtr CreatePeer(const TCreateParams& Params) override;
 
   // Key hooks: KeyDown and KeyPress raise OnKeyDown / OnKeyPress. Setting Key
   // to 0 (#0) stops the key before the control's own handling.
@@ -474,7 +474,6 @@ private:
   friend class TControl;
   void UpdateChildPeers();
 
-  TWSWinControl* FWinPeer = nullptr;
   HWND FHandle = nullptr;
   HWND FParentWindow = nullptr;
   std::vector<TControl*> FControls; // in z-order
@@ -499,7 +498,7 @@ protected:
   // Called whenever the control needs painting, with Canvas() bound to its surface.
   virtual void Paint();
   // The default peer: a widget that takes no focus and paints through Paint.
-  TWSControl* CreatePeer(const TCreateParams& Params) override;
+  TPeerPtr CreatePeer(const TCreateParams& Params) override;
 
 private:
   TCanvas* FCanvas = nullptr;

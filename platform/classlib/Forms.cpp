@@ -123,10 +123,9 @@ void TForm::SetPopupAnchor(TWinControl* Value)
   if (TWSForm* Peer = WSForm()) Peer->ApplyBorder();
 }
 
-TWSControl* TForm::CreatePeer(const TCreateParams& Params)
+TPeerPtr TForm::CreatePeer(const TCreateParams& Params)
 {
-  FFormPeer = WidgetSet().CreateForm(this, Params);
-  return FFormPeer;
+  return WidgetSet().CreateForm(this, Params);
 }
 
 void TForm::ReplayFields()

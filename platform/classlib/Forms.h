@@ -75,7 +75,7 @@ public:
   // in tab order) takes it again.
   void FocusFirstControl();
   // The peer as a form's window; nullptr while there is none.
-  TWSForm* WSForm() const { return Peer() ? FFormPeer : nullptr; }
+  TWSForm* WSForm() const { return Peer() ? Peer()->AsForm() : nullptr; }
 
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // Its controls, then (when it is the root being written) the components
@@ -111,7 +111,7 @@ protected:
 
   void Dispatch(TMessage& Message) override;
   void CreateParams(TCreateParams& Params) override;
-  TWSControl* CreatePeer(const TCreateParams& Params) override;
+  TPeerPtr CreatePeer(const TCreateParams& Params) override;
   void ReplayFields() override;
 
 private:
@@ -130,7 +130,6 @@ private:
   TWinControl* FFocusedControl = nullptr;
   TWinControl* FPopupAnchor = nullptr;
   TCanvas* FCanvas = nullptr;
-  TWSForm* FFormPeer = nullptr;
   bool FReleasing = false;
   bool FPlaced = false;
 };

@@ -35,7 +35,7 @@ void TGraphicControl::PaintOn(TWSCanvas& Surface)
   Paint();
 }
 
-TWSControl* TGraphicControl::CreatePeer(const TCreateParams& Params)
+TPeerPtr TGraphicControl::CreatePeer(const TCreateParams& Params)
 {
   return WidgetSet().CreateGraphicControl(this, Params);
 }

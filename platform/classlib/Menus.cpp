@@ -189,7 +189,7 @@ TPopupMenu::~TPopupMenu()
 {
   // The shown menu goes first: its actions point at the items.
   Destroying();
-  if (TWSPopupMenu* peer = std::exchange(FPeer, nullptr)) peer->Destroy();
+  FPeer.reset();
 }
 
 void TPopupMenu::SetPopupComponent(TComponent* Value)

@@ -13,6 +13,7 @@
 
 #include "classlib/Classes.h"
 #include "classlib/TypInfo.h"
+#include "classlib/WidgetSet.h"
 
 namespace quidlet {
 
@@ -131,7 +132,7 @@ public:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   // The widget set's side; nullptr until the menu is first shown.
-  TWSPopupMenu* Peer() const { return FPeer; }
+  TWSPopupMenu* Peer() const { return FPeer.get(); }
 
 protected:
   virtual void DoPopup(TObject* Sender);
@@ -139,7 +140,7 @@ protected:
 private:
   bool FAutoPopup = true;
   TComponent* FPopupComponent = nullptr;
-  TWSPopupMenu* FPeer = nullptr; // ended with Destroy()
+  TMenuPeerPtr FPeer;
 };
 
 } // namespace quidlet

@@ -69,11 +69,10 @@ void TCustomEdit::CreateParams(TCreateParams& Params)
   if (FReadOnly) Params.Style |= ES_READONLY;
 }
 
-TWSControl* TCustomEdit::CreatePeer(const TCreateParams& Params)
+TPeerPtr TCustomEdit::CreatePeer(const TCreateParams& Params)
 {
   FStyle = Params.Style;
-  FEditPeer = WidgetSet().CreateEdit(this, Params);
-  return FEditPeer;
+  return WidgetSet().CreateEdit(this, Params);
 }
 
 void TCustomEdit::CreateWnd()
@@ -136,7 +135,6 @@ void TCustomEdit::DestroyWnd()
     FModified = p->Modified();
   }
   TWinControl::DestroyWnd();
-  FEditPeer = nullptr;
 }
 
 void TCustomEdit::PeerTextChanged()

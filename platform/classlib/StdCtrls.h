@@ -71,7 +71,7 @@ protected:
   void CreateWnd() override;
   // Keeps the text, selection and modified flag of the window for the next one.
   void DestroyWnd() override;
-  TWSControl* CreatePeer(const TCreateParams& Params) override;
+  TPeerPtr CreatePeer(const TCreateParams& Params) override;
   void ReplayFields() override;
   String GetText() const override;
   void SetTextValue(const String& Value) override;
@@ -96,7 +96,7 @@ protected:
   void DefaultHandler(TMessage& Message) override;
 
 private:
-  TWSCustomEdit* WSEdit() const { return Peer() ? FEditPeer : nullptr; }
+  TWSCustomEdit* WSEdit() const { return Peer() ? Peer()->AsEdit() : nullptr; }
   void EditKeyDown(TMessage& Message);
   void EditChar(TMessage& Message);
   // Room left under MaxLength once the selection is replaced.
@@ -104,7 +104,6 @@ private:
   // Typed or pasted text at the caret, replacing the selection, cut to MaxLength.
   void InsertInput(const String& Text);
 
-  TWSCustomEdit* FEditPeer = nullptr;
   bool FReadOnly = false;
   bool FAutoSelect = true;
   bool FAutoSize = true;

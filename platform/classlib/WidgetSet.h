@@ -38,18 +38,23 @@ QUIDLET_DECLARE_EXCEPTION(EWidgetSetError, Exception);
 constexpr intptr_t FocusByActivation = 1;
 
 class TWSWinControl;
+class TWSCustomEdit;
+class TWSSpeedButton;
+class TWSForm;
 
-// The peer of a control: one toolkit widget.
+// The peer of a control: one toolkit widget. Each kind of control with a peer
+// of its own has an interface below, derived (plainly) from this one or from
+// TWSWinControl, and an As...() that gives it.
 class TWSControl {
 public:
   virtual ~TWSControl() = default;
 
-  // This peer as a window's, or nullptr (a windowless control's).
+  // This peer as a window's, an edit's, a speed button's or a form's; nullptr
+  // when it is none.
   virtual TWSWinControl* AsWinControl() { return nullptr; }
-  // The widget set's own object behind the peer, for its use only: it finds
-  // its side of a control through this without a cross-cast.
-  void* WidgetSetData() const { return FWidgetSetData; }
-  void SetWidgetSetData(void* Data) { FWidgetSetData = Data; }
+  virtual TWSCustomEdit* AsEdit() { return nullptr; }
+  virtual TWSSpeedButton* AsSpeedButton() { return nullptr; }
+  virtual TWSForm* AsForm() { return nullptr; }
 
   // Store, then forward: the control's fields, sent after each change and
   // all of them once after the peer is made.
@@ -94,12 +99,19 @@ public:
   // Detaches, then destroys the widget now, or right after the input handler
   // it is in returns. The peer must not be used afterwards.
   virtual void Destroy() = 0;
-
-private:
-  void* FWidgetSetData = nullptr;
 };
 
-class TWSWinControl : public virtual TWSControl {
+// A control (or a menu) owns its peer through these: letting it go calls Destroy().
+struct TPeerDeleter {
+  template <typename TPeer>
+  void operator()(TPeer* Peer) const
+  {
+    Peer->Destroy();
+  }
+};
+using TPeerPtr = std::unique_ptr<TWSControl, TPeerDeleter>;
+
+class TWSWinControl : public TWSControl {
 public:
   TWSWinControl* AsWinControl() override { return this; }
   // Makes the window holding the control the active one, when it is shown.
@@ -112,8 +124,9 @@ public:
 
 // The toolkit's line edit. Positions and lengths count the toolkit's
 // characters (TWidgetSet::TextLength).
-class TWSCustomEdit : public virtual TWSWinControl {
+class TWSCustomEdit : public TWSWinControl {
 public:
+  TWSCustomEdit* AsEdit() override { return this; }
   virtual String Text() const = 0;
   // Reports the change (TCustomEdit::PeerTextChanged), as typing does.
   virtual void SetText(const String& Value) = 0;
@@ -146,14 +159,16 @@ public:
   virtual int PositionAt(TPoint ClientPoint) const = 0;
 };
 
-class TWSSpeedButton : public virtual TWSControl {
+class TWSSpeedButton : public TWSControl {
 public:
+  TWSSpeedButton* AsSpeedButton() override { return this; }
   // The control's picture changed.
   virtual void GlyphChanged() = 0;
 };
 
-class TWSForm : public virtual TWSWinControl {
+class TWSForm : public TWSWinControl {
 public:
+  TWSForm* AsForm() override { return this; }
   // Frame and fixed size from the border style.
   virtual void ApplyBorder() = 0;
   // Shows the window on top and asks the window system to activate it.
@@ -176,6 +191,7 @@ public:
   // is running returns.
   virtual void Destroy() = 0;
 };
+using TMenuPeerPtr = std::unique_ptr<TWSPopupMenu, TPeerDeleter>;
 
 // A drawing surface bound to a paint in progress (TCanvas draws on it).
 class TWSCanvas {
@@ -226,13 +242,13 @@ public:
   virtual TWinControl* FocusedControl() const = 0;
   virtual TShiftState KeyboardShiftState() const = 0;
 
-  // Peers. Each is owned by its control, which ends it with Destroy().
-  virtual TWSWinControl* CreateWinControl(TWinControl* Control, const TCreateParams& Params) = 0;
-  virtual TWSControl* CreateGraphicControl(TGraphicControl* Control, const TCreateParams& Params) = 0;
-  virtual TWSCustomEdit* CreateEdit(TCustomEdit* Control, const TCreateParams& Params) = 0;
-  virtual TWSSpeedButton* CreateSpeedButton(TSpeedButton* Control, const TCreateParams& Params) = 0;
-  virtual TWSForm* CreateForm(TForm* Form, const TCreateParams& Params) = 0;
-  virtual TWSPopupMenu* CreatePopupMenu(TPopupMenu* Menu) = 0;
+  // Peers. Each is owned by its control (TPeerPtr), which ends it with Destroy().
+  virtual TPeerPtr CreateWinControl(TWinControl* Control, const TCreateParams& Params) = 0;
+  virtual TPeerPtr CreateGraphicControl(TGraphicControl* Control, const TCreateParams& Params) = 0;
+  virtual TPeerPtr CreateEdit(TCustomEdit* Control, const TCreateParams& Params) = 0;
+  virtual TPeerPtr CreateSpeedButton(TSpeedButton* Control, const TCreateParams& Params) = 0;
+  virtual TPeerPtr CreateForm(TForm* Form, const TCreateParams& Params) = 0;
+  virtual TMenuPeerPtr CreatePopupMenu(TPopupMenu* Menu) = 0;
 
   // Text: widths and line heights in pixels, lengths in the toolkit's characters.
   virtual int TextWidth(const TFont& Font, const String& Text) = 0;

@@ -146,18 +146,17 @@ void TWinControl::CreateWnd()
 
 void TWinControl::CreateWindowHandle(const TCreateParams& Params)
 {
-  TWSControl* peer = CreatePeer(Params);
+  TPeerPtr peer = CreatePeer(Params);
   if (!peer) peer = WidgetSet().CreateWinControl(this, Params);
-  SetPeer(peer);
-  FWinPeer = peer->AsWinControl();
-  if (IsHosted(this) && FWinPeer) FWinPeer->PrepareHosted();
+  FPeer = std::move(peer);
+  if (TWSWinControl* win = FPeer->AsWinControl(); win && IsHosted(this)) win->PrepareHosted();
   FHandle = AllocateHandle(this);
   ReplayFields();
   // A new window learns its size, as every window does.
   Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(ClientWidth(), ClientHeight()));
 }
 
-TWSControl* TWinControl::CreatePeer(const TCreateParams& Params)
+TPeerPtr TWinControl::CreatePeer(const TCreateParams& Params)
 {
   return WidgetSet().CreateWinControl(this, Params);
 }
@@ -166,7 +165,6 @@ void TWinControl::DestroyWnd()
 {
   if (FHandle) ReleaseHandle(FHandle);
   FHandle = nullptr;
-  FWinPeer = nullptr;
   TControl::DestroyPeer();
 }
 

@@ -39,10 +39,12 @@ ControlPeer* ControlPeer::of(QObject* object)
   return object ? dynamic_cast<ControlPeer*>(object) : nullptr;
 }
 
-ControlPeer* ControlPeer::of(const TControl* control)
+ControlPeer* ControlPeer::of(const TControl* control) { return control ? of(control->Peer()) : nullptr; }
+
+ControlPeer* ControlPeer::of(const TWSControl* peer)
 {
-  TWSControl* peer = control ? control->Peer() : nullptr;
-  return peer ? static_cast<ControlPeer*>(peer->WidgetSetData()) : nullptr;
+  // Every peer of this widget set is both: PeerOf<Interface, ControlPeer>.
+  return peer ? dynamic_cast<ControlPeer*>(const_cast<TWSControl*>(peer)) : nullptr;
 }
 
 void ControlPeer::Destroy()
@@ -78,7 +80,7 @@ TShiftState ControlPeer::ShiftState() const
 
 bool ControlPeer::IsInside(const TWSControl* other) const
 {
-  auto* outer = other ? static_cast<ControlPeer*>(other->WidgetSetData()) : nullptr;
+  ControlPeer* outer = of(other);
   if (!outer) return false;
   return const_cast<ControlPeer*>(outer)->widget()->isAncestorOf(const_cast<ControlPeer*>(this)->widget());
 }

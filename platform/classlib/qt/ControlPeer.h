@@ -1,8 +1,13 @@
 #pragma once
 // The Qt side of a control: every peer widget also derives from ControlPeer,
-// which implements the library's TWSControl, knows the control and turns Qt
-// input into the library's messages. Nothing thrown by the library gets back
-// into Qt: call() hands it to the application object.
+// which knows the control, implements what the library asks of every peer and
+// turns Qt input into the library's messages. Nothing thrown by the library
+// gets back into Qt: call() hands it to the application object.
+//
+// A peer widget is the library's interface for its kind through PeerOf or
+// WinPeerOf (below), which hand every call of that interface to ControlPeer's
+// virtual functions of the same name: a peer overrides those once, whichever
+// side calls them.
 
 #include <QEvent>
 #include <QPalette>
@@ -44,15 +49,12 @@ void SetOwnFont(QWidget* w, const QFont& font);
 // The peers inside w apply their fonts and/or colours again.
 void ReapplyChildren(QWidget* w, bool fonts, bool colors);
 
-class ControlPeer : public virtual TWSControl {
+class ControlPeer {
 public:
-  explicit ControlPeer(TControl* control) : m_control(control)
-  {
-    SetWidgetSetData(this);
-    InstallAccessibleFactory();
-  }
+  explicit ControlPeer(TControl* control) : m_control(control) { InstallAccessibleFactory(); }
   ControlPeer(const ControlPeer&) = delete;
   ControlPeer& operator=(const ControlPeer&) = delete;
+  virtual ~ControlPeer() = default;
 
   virtual QWidget* widget() = 0;
   TControl* control() const { return m_control; }
@@ -85,34 +87,39 @@ public:
     }
   }
 
-  // TWSControl. The widget's geometry is the control's bounds plus the
-  // client offset of the parent.
-  void ApplyBounds() override;
-  void ApplyVisible() override;
-  void ApplyEnabled() override;
-  void ApplyFont() override;
-  void ApplyColor() override;
-  void ApplyCursor() override;
-  void ApplyHint() override;
+  // What TWSControl asks, in its names. The widget's geometry is the
+  // control's bounds plus the client offset of the parent.
+  virtual void ApplyBounds();
+  virtual void ApplyVisible();
+  virtual void ApplyEnabled();
+  virtual void ApplyFont();
+  virtual void ApplyColor();
+  virtual void ApplyFontAndColor()
+  {
+    ApplyFont();
+    ApplyColor();
+  }
+  virtual void ApplyCursor();
+  virtual void ApplyHint();
   // The name and description are kept here and read by the widget's
   // accessible interface when a tool asks (Accessibility.cpp): setting them
   // on the widget would make Qt build that interface for every widget made.
-  void ApplyAccessibleName() override;
-  void ApplyAccessibleDescription() override;
+  virtual void ApplyAccessibleName();
+  virtual void ApplyAccessibleDescription();
   // Tells assistive tools that the control's expansion changed (Accessibility.cpp).
-  void ApplyAccessibleState() override;
-  void ApplyText() override {}
-  void Invalidate() override;
-  void Repaint() override;
-  void BringToFront() override;
-  TPoint ClientOrigin() const override;
-  void DefaultHandler(TMessage&) override {}
-  TShiftState ShiftState() const override;
-  bool IsDispatching() const override { return m_depth > 0; }
-  bool IsInside(const TWSControl* other) const override;
+  virtual void ApplyAccessibleState();
+  virtual void ApplyText() {}
+  virtual void Invalidate();
+  virtual void Repaint();
+  virtual void BringToFront();
+  virtual TPoint ClientOrigin() const;
+  virtual void DefaultHandler(TMessage&) {}
+  virtual TShiftState ShiftState() const;
+  virtual bool IsDispatching() const { return m_depth > 0; }
+  virtual bool IsInside(const TWSControl* other) const;
   // Later Qt events are ignored.
-  void Detach() override { m_control = nullptr; }
-  void Destroy() override;
+  virtual void Detach() { m_control = nullptr; }
+  virtual void Destroy();
 
   // Qt input -> messages (see RoutePeerInput).
   // A press, release or double click: the button's message from one table.
@@ -127,9 +134,11 @@ public:
   // A right click: WM_CONTEXTMENU at the click's screen position.
   void contextMenu(QContextMenuEvent* e);
 
-  // The peer of a widget, or of a control; nullptr when it has none.
+  // The peer of a widget, of a control or of a peer interface; nullptr when
+  // it has none.
   static ControlPeer* of(QObject* object);
   static ControlPeer* of(const TControl* control);
+  static ControlPeer* of(const TWSControl* peer);
 
   // Offset of the control's client area inside the widget.
   virtual QPoint clientOffset() const { return {}; }
@@ -175,14 +184,54 @@ private:
   String m_accessibleDescription;
 };
 
-// Implements the windowed control's part of the interface for every peer of one.
-class WinPeer : public ControlPeer, public virtual TWSWinControl {
+// What TWSWinControl adds, for every peer of a windowed control.
+class WinPeer : public ControlPeer {
 public:
   using ControlPeer::ControlPeer;
-  void ActivateWindow() override;
-  void SetFocus() override;
-  bool Focused() const override;
-  void PrepareHosted() override;
+  virtual void ActivateWindow();
+  virtual void SetFocus();
+  virtual bool Focused() const;
+  virtual void PrepareHosted();
+};
+
+// Interface (TWSControl or a kind derived from it) implemented by Base.
+template <typename Interface, typename Base = ControlPeer>
+class PeerOf : public Interface, public Base {
+public:
+  using Base::Base;
+  void ApplyBounds() override { Base::ApplyBounds(); }
+  void ApplyVisible() override { Base::ApplyVisible(); }
+  void ApplyEnabled() override { Base::ApplyEnabled(); }
+  void ApplyFont() override { Base::ApplyFont(); }
+  void ApplyColor() override { Base::ApplyColor(); }
+  void ApplyFontAndColor() override { Base::ApplyFontAndColor(); }
+  void ApplyCursor() override { Base::ApplyCursor(); }
+  void ApplyHint() override { Base::ApplyHint(); }
+  void ApplyAccessibleName() override { Base::ApplyAccessibleName(); }
+  void ApplyAccessibleDescription() override { Base::ApplyAccessibleDescription(); }
+  void ApplyAccessibleState() override { Base::ApplyAccessibleState(); }
+  void ApplyText() override { Base::ApplyText(); }
+  void Invalidate() override { Base::Invalidate(); }
+  void Repaint() override { Base::Repaint(); }
+  void BringToFront() override { Base::BringToFront(); }
+  TPoint ClientOrigin() const override { return Base::ClientOrigin(); }
+  void DefaultHandler(TMessage& message) override { Base::DefaultHandler(message); }
+  TShiftState ShiftState() const override { return Base::ShiftState(); }
+  bool IsDispatching() const override { return Base::IsDispatching(); }
+  bool IsInside(const TWSControl* other) const override { return Base::IsInside(other); }
+  void Detach() override { Base::Detach(); }
+  void Destroy() override { Base::Destroy(); }
+};
+
+// A windowed kind (TWSWinControl or derived from it), implemented by WinPeer.
+template <typename Interface>
+class WinPeerOf : public PeerOf<Interface, WinPeer> {
+public:
+  using PeerOf<Interface, WinPeer>::PeerOf;
+  void ActivateWindow() override { WinPeer::ActivateWindow(); }
+  void SetFocus() override { WinPeer::SetFocus(); }
+  bool Focused() const override { return WinPeer::Focused(); }
+  void PrepareHosted() override { WinPeer::PrepareHosted(); }
 };
 
 // Builds a widget-local position from the control's client coordinates.

@@ -31,7 +31,7 @@ namespace quidlet {
 // cursor, which Qt reports to assistive tools, building their view of the
 // edit before it is even shown.
 EditPeer::EditPeer(TCustomEdit* control, const TCreateParams& params)
-    : QLineEdit(QString::fromStdString(control->StoredText()), ParentWidgetOf(params)), WinPeer(control),
+    : QLineEdit(QString::fromStdString(control->StoredText()), ParentWidgetOf(params)), WinPeerOf(control),
       m_style(params.Style)
 {
   setFocusPolicy(Qt::NoFocus); // the library moves the focus itself

@@ -14,7 +14,7 @@ namespace quidlet {
 
 class TCustomEdit;
 
-class EditPeer : public QLineEdit, public WinPeer, public TWSCustomEdit {
+class EditPeer : public QLineEdit, public WinPeerOf<TWSCustomEdit> {
   Q_OBJECT
 
 public:

@@ -25,7 +25,7 @@ namespace {
 constexpr uint KeepBelowOrAbove = 1 | 2 | 8;
 } // namespace
 
-FormPeer::FormPeer(TForm* form, const TCreateParams&) : QWidget(nullptr), WinPeer(form)
+FormPeer::FormPeer(TForm* form, const TCreateParams&) : QWidget(nullptr), WinPeerOf(form)
 {
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);

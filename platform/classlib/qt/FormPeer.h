@@ -18,7 +18,7 @@ class TForm;
 // client's placement keep the plain frameless window.
 bool CompositorPlacesPopups();
 
-class FormPeer : public QWidget, public WinPeer, public TWSForm {
+class FormPeer : public QWidget, public WinPeerOf<TWSForm> {
   Q_OBJECT
 
 public:

@@ -85,7 +85,7 @@ QString ToQString(const String& S) { return QString::fromUtf8(S.data(), static_c
 } // namespace
 
 SpeedButtonPeer::SpeedButtonPeer(TSpeedButton* Control, QWidget* Parent)
-    : QAbstractButton(Parent), ControlPeer(Control)
+    : QAbstractButton(Parent), PeerOf(Control)
 {
   setFocusPolicy(Qt::NoFocus);
   // No face of its own: the parent's painting shows through a flat button.

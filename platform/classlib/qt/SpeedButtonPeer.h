@@ -29,7 +29,7 @@ SpeedButtonLayout LayoutSpeedButton(QSize Client, QSize Glyph, QSize Text, int M
 // The picture with every pixel of its bottom-left pixel's colour made transparent.
 QPixmap TransparentGlyph(const QImage& Image);
 
-class SpeedButtonPeer : public QAbstractButton, public ControlPeer, public TWSSpeedButton {
+class SpeedButtonPeer : public QAbstractButton, public PeerOf<TWSSpeedButton> {
   Q_OBJECT
 
 public:

@@ -99,29 +99,29 @@ public:
 
   TShiftState KeyboardShiftState() const override { return ShiftFromQt(QGuiApplication::keyboardModifiers()); }
 
-  TWSWinControl* CreateWinControl(TWinControl* Control, const TCreateParams& Params) override
+  TPeerPtr CreateWinControl(TWinControl* control, const TCreateParams& params) override
   {
-    return new WinControlPeer(Control, Params);
+    return TPeerPtr(new WinControlPeer(control, params));
   }
 
-  TWSControl* CreateGraphicControl(TGraphicControl* Control, const TCreateParams& Params) override
+  TPeerPtr CreateGraphicControl(TGraphicControl* control, const TCreateParams& params) override
   {
-    return new GraphicControlPeer(Control, ParentWidgetOf(Params));
+    return TPeerPtr(new GraphicControlPeer(control, ParentWidgetOf(params)));
   }
 
-  TWSCustomEdit* CreateEdit(TCustomEdit* Control, const TCreateParams& Params) override
+  TPeerPtr CreateEdit(TCustomEdit* control, const TCreateParams& params) override
   {
-    return new EditPeer(Control, Params);
+    return TPeerPtr(new EditPeer(control, params));
   }
 
-  TWSSpeedButton* CreateSpeedButton(TSpeedButton* Control, const TCreateParams& Params) override
+  TPeerPtr CreateSpeedButton(TSpeedButton* control, const TCreateParams& params) override
   {
-    return new SpeedButtonPeer(Control, ParentWidgetOf(Params));
+    return TPeerPtr(new SpeedButtonPeer(control, ParentWidgetOf(params)));
   }
 
-  TWSForm* CreateForm(TForm* Form, const TCreateParams& Params) override { return new FormPeer(Form, Params); }
+  TPeerPtr CreateForm(TForm* form, const TCreateParams& params) override { return TPeerPtr(new FormPeer(form, params)); }
 
-  TWSPopupMenu* CreatePopupMenu(TPopupMenu* Menu) override { return new MenuPeer(Menu); }
+  TMenuPeerPtr CreatePopupMenu(TPopupMenu* menu) override { return TMenuPeerPtr(new MenuPeer(menu)); }
 
   int TextWidth(const TFont& Font, const String& Text) override
   {

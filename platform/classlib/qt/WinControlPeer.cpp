@@ -83,7 +83,7 @@ bool RoutePeerInput(ControlPeer* Peer, QEvent* Event, unsigned Kinds)
 }
 
 WinControlPeer::WinControlPeer(TWinControl* Control, const TCreateParams& Params)
-    : QWidget(ParentWidgetOf(Params)), WinPeer(Control)
+    : QWidget(ParentWidgetOf(Params)), WinPeerOf(Control)
 {
   // The library moves the focus itself (clicks, Tab, SetFocus).
   setFocusPolicy(Qt::NoFocus);
@@ -108,7 +108,7 @@ bool WinControlPeer::event(QEvent* Event)
 }
 
 GraphicControlPeer::GraphicControlPeer(TGraphicControl* Control, QWidget* Parent)
-    : QWidget(Parent), ControlPeer(Control)
+    : QWidget(Parent), PeerOf(Control)
 {
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);

@@ -24,7 +24,7 @@ enum PeerInput : unsigned {
 // Returns true when the event was used up.
 bool RoutePeerInput(ControlPeer* Peer, QEvent* Event, unsigned Kinds = PeerAllInput);
 
-class WinControlPeer : public QWidget, public WinPeer {
+class WinControlPeer : public QWidget, public WinPeerOf<TWSWinControl> {
   Q_OBJECT
 
 public:
@@ -36,7 +36,7 @@ protected:
   bool event(QEvent* Event) override;
 };
 
-class GraphicControlPeer : public QWidget, public ControlPeer {
+class GraphicControlPeer : public QWidget, public PeerOf<TWSControl> {
   Q_OBJECT
 
 public:
