@@ -14,8 +14,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QtWidgets/private/qlineedit_p.h>
-#include <QtWidgets/private/qwidgetlinecontrol_p.h>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +22,7 @@
 
 #include "classlib/StdCtrls.h"
 #include "classlib/qt/GraphicsQt.h"
+#include "classlib/qt/LineEditInternals.h"
 #include "classlib/qt/WinControlPeer.h"
 
 namespace quidlet {
@@ -247,7 +247,9 @@ bool EditPeer::event(QEvent* e)
 void EditPeer::paintEvent(QPaintEvent* e)
 {
   const bool hidden = !hasFocus() && !(m_style & ES_NOHIDESEL);
-  if (!hasSelectedText() || m_composing || (!hidden && !canPaintSelection())) {
+  // Without the line edit's internals (a Qt this was not checked with) Qt
+  // paints, selection and all.
+  if (!hasSelectedText() || m_composing || !lineEditInternalsAvailable() || (!hidden && !canPaintSelection())) {
     QLineEdit::paintEvent(e);
     return;
   }
@@ -263,7 +265,7 @@ void EditPeer::paintWithoutSelection(QPaintEvent* e)
   const int start = selectionStart();
   const int length = selectionLength();
   const bool caretAtEnd = cursorPosition() == start + length;
-  const QSignalBlocker quiet(lineEdit().control);
+  const QSignalBlocker quiet(lineEditControl(this));
   deselect();
   QLineEdit::paintEvent(e);
   if (caretAtEnd)
@@ -303,28 +305,12 @@ bool EditPeer::canPaintSelection() const
   return QFontMetricsF(font()).leftBearing(text.at(0)) >= 0;
 }
 
-// The line edit's state that its public interface leaves out (read only).
-const QLineEditPrivate& EditPeer::lineEdit() const
-{
-  return *static_cast<const QLineEditPrivate*>(QObjectPrivate::get(this));
-}
-
-// The width of the caret the line edit's paint has just drawn, 0 for none: it
-// draws it shown (focused, or as the style wants it beside a selection),
-// editable, and in the on phase of its blinking.
-int EditPeer::drawnCaretWidth() const
-{
-  const QLineEditPrivate& d = lineEdit();
-  const bool drawn = d.cursorVisible && !isReadOnly() && d.control->cursorBlinkStatus();
-  return drawn ? d.control->cursorWidth() : 0;
-}
-
 // The second pass over the line painted without its selection: the
 // highlight, then the text in the highlighted text colour, both confined to
 // the selection's rectangle as Qt's text layout confines them.
 void EditPeer::paintSelection()
 {
-  const QTextLayout& layout = *lineEdit().control->textLayout();
+  const QTextLayout& layout = *lineEditTextLayout(this);
   const QTextLine line = layout.lineAt(0);
   // The characters' advances, which may end short of the line's natural width.
   const qreal start = line.cursorToX(0);
@@ -352,7 +338,7 @@ void EditPeer::paintSelection()
   // The line edit drew its caret after the text: where it lies on the
   // highlight (the highlight takes in the pixel column the text ends in, the
   // caret goes to the nearest one) it was painted over and is drawn again.
-  if (const int width = drawnCaretWidth()) {
+  if (const int width = lineEditDrawnCaretWidth(this)) {
     p.setPen(pal.text().color());
     layout.drawCursor(&p, topLeft, line.textLength(), width);
   }

@@ -8,7 +8,6 @@
 
 #include "classlib/qt/ControlPeer.h"
 
-class QLineEditPrivate;
 
 namespace quidlet {
 
@@ -75,9 +74,7 @@ protected:
 private:
   TCustomEdit* edit() const;
   void paintWithoutSelection(QPaintEvent* e);
-  const QLineEditPrivate& lineEdit() const;
   bool canPaintSelection() const;
-  int drawnCaretWidth() const;
   void paintSelection();
 
   uint32_t m_style;
