@@ -5,7 +5,7 @@
 #   MODE=readme          the C++ program under "Using the control in your own program"
 #   MODE=x11, qualified  SOURCE, as it is
 set(public_dirs platform/rtl platform/classlib platform/winapi component)
-set(includes -I${SOURCE_DIR}/platform -I${SOURCE_DIR}/component)
+set(includes -I${SOURCE_DIR}/platform -I${SOURCE_DIR}/component -I${GENERATED_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
 if(MODE STREQUAL "windows_macros")
