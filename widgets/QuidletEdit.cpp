@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "Quidlet.h"
 #include "TabForm.h"
@@ -15,6 +18,7 @@
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/HostWindow.h"
 #include "rtl/NumberText.h"
+#include "winapi/WinApi.h"
 
 // The widget itself stays a global Qt class (for .ui files and Designer);
 // its insides speak the library.
@@ -50,54 +54,89 @@ const double NotANumber = std::numeric_limits<double>::quiet_NaN();
 } // namespace
 
 struct QuidletEdit::Private {
-  QuidletEdit::Box* box = nullptr;
+  class Box;
+
+  explicit Private(QuidletEdit* Widget) : q(Widget) {}
+
+  void boxChanged();
+  void popupMayHaveOpened();
+  void popupClosed();
+  void returnPressed();
+  void focusLeft();
+  void reportError(TObject* Sender, const std::exception& E);
+  void refuse(QuidletEdit::Error Error, const QString& Message);
+
+  QuidletEdit* q;
+  Box* box = nullptr;
   ExtraKeyHandler extraHandler;
   TComponent* openPopup = nullptr; // the keypad announced as opened
   double lastValue = NotANumber;
   int observer = 0;
+  // What the box was doing when an error left it: a paste or the extra-key
+  // handler tell more than the exception's class.
+  std::optional<QuidletEdit::Error> errorContext;
+  bool edited = false;    // changed since the last editingFinished
   bool ready = false;     // construction done: changes are announced
   bool destroying = false;
 };
 
 // The box, telling its widget of changes the library makes.
-class QuidletEdit::Box : public TQuidlet {
+class QuidletEdit::Private::Box : public TQuidlet {
 public:
-  explicit Box(QuidletEdit* Widget) : TQuidlet(nullptr), W(Widget) {}
+  explicit Box(QuidletEdit::Private* Owner) : TQuidlet(nullptr), D(Owner) {}
 
   int MinHeight() { return GetMinHeight(); }
 
   void DropButtonClick(TObject* Sender) override
   {
     TQuidlet::DropButtonClick(Sender);
-    W->popupMayHaveOpened();
+    D->popupMayHaveOpened();
   }
 
   void Notification(TComponent* AComponent, TOperation Operation) override
   {
-    const bool closed = Operation == opRemove && AComponent != nullptr && AComponent == W->d->openPopup;
+    const bool closed = Operation == opRemove && AComponent != nullptr && AComponent == D->openPopup;
     TQuidlet::Notification(AComponent, Operation);
-    if (closed) W->popupClosed();
+    if (closed) D->popupClosed();
   }
 
 protected:
   void Change() override
   {
     TQuidlet::Change();
-    W->boxChanged();
+    D->boxChanged();
   }
 
   void WMKeyDown(TMessage& Message) override
   {
     TQuidlet::WMKeyDown(Message);
-    W->popupMayHaveOpened();
+    D->popupMayHaveOpened();
+  }
+
+  void KeyPress(Char& Key) override
+  {
+    const bool enter = Key == '\r';
+    TQuidlet::KeyPress(Key);
+    // Keys reach the box only while its keypad is closed; a calculation that
+    // failed has left by now, with its error.
+    if (enter) D->returnPressed();
+  }
+
+  void WMPaste(TMessage& Message) override
+  {
+    try {
+      TQuidlet::WMPaste(Message);
+    } catch (...) {
+      D->errorContext = QuidletEdit::Error::PasteRefused;
+      throw;
+    }
   }
 
 private:
-  QuidletEdit* W;
+  QuidletEdit::Private* D;
 };
 
-
-QuidletEdit::QuidletEdit(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>())
+QuidletEdit::QuidletEdit(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>(this))
 {
   // Attaches to the program's QApplication (made before any widget).
   if (!Application->Initialized()) Application->Initialize();
@@ -105,7 +144,7 @@ QuidletEdit::QuidletEdit(QWidget* parent) : QWidget(parent), d(std::make_unique<
   setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
   setAttribute(Qt::WA_InputMethodEnabled);
 
-  d->box = new Box(this);
+  d->box = new Private::Box(d.get());
   TQuidlet* box = d->box;
   AssignQFont(*box->Font(), font());
   box->SetBounds(0, 0, std::max(width(), 1), std::max(height(), 1));
@@ -113,23 +152,23 @@ QuidletEdit::QuidletEdit(QWidget* parent) : QWidget(parent), d(std::make_unique<
     if (!d->extraHandler) return;
     const double before = static_cast<double>(Value);
     double v = before;
-    d->extraHandler(Key, v);
+    try {
+      d->extraHandler(Key, v);
+    } catch (...) {
+      d->errorContext = Error::ExtraKeyFailed;
+      throw;
+    }
     // Untouched, the box keeps its full precision.
     if (!SameValue(v, before)) Value = static_cast<Extended>(v);
   };
   box->SetParentWindow(HostWindowHandle(this));
   box->HandleNeeded();
-  setFocusProxy(ControlPeer::of(box)->widget());
+  QWidget* inner = ControlPeer::of(box)->widget();
+  setFocusProxy(inner);
+  inner->installEventFilter(this);
 
-  d->observer = Application->AddExceptionObserver([this](TObject* Sender, const std::exception& E) {
-    // Only errors of this box: raised by it or by what it owns (its keypad and keys).
-    bool ours = false;
-    for (auto* c = dynamic_cast<TComponent*>(Sender); c && !ours; c = c->Owner()) ours = c == d->box;
-    if (!ours) return;
-    const auto* e = dynamic_cast<const Exception*>(&E);
-    emit errorOccurred(QString::fromLatin1(e ? e->ClassName() : "Exception"),
-                       QString::fromStdString(e ? e->Message() : String(E.what())));
-  });
+  d->observer = Application->AddExceptionObserver(
+      [this](TObject* Sender, const std::exception& E) { d->reportError(Sender, E); });
   d->lastValue = value();
   d->ready = true;
 }
@@ -143,39 +182,89 @@ QuidletEdit::~QuidletEdit()
   d->box = nullptr;
 }
 
-void QuidletEdit::boxChanged()
+void QuidletEdit::Private::reportError(TObject* Sender, const std::exception& E)
 {
-  if (!d->ready || d->destroying) return;
-  emit textChanged(text());
-  const double v = value();
-  if (SameValue(v, d->lastValue)) return;
-  d->lastValue = v;
-  emit valueChanged(v);
+  // Only errors of this box: raised by it or by what it owns (its keypad and keys).
+  bool ours = false;
+  for (auto* c = dynamic_cast<TComponent*>(Sender); c && !ours; c = c->Owner()) ours = c == box;
+  const std::optional<Error> context = std::exchange(errorContext, std::nullopt);
+  if (!ours) return;
+  Error kind = Error::UnknownError;
+  if (context)
+    kind = *context;
+  else if (dynamic_cast<const EZeroDivide*>(&E))
+    kind = Error::DivisionByZero;
+  else if (dynamic_cast<const EOverflow*>(&E))
+    kind = Error::Overflow;
+  else if (dynamic_cast<const EInvalidOp*>(&E))
+    kind = Error::InvalidOperation;
+  else if (dynamic_cast<const EConvertError*>(&E))
+    kind = Error::NotANumber;
+  const auto* e = dynamic_cast<const Exception*>(&E);
+  Q_EMIT q->errorOccurred(kind, QString::fromStdString(e ? e->Message() : String(E.what())));
 }
 
-void QuidletEdit::popupMayHaveOpened()
+void QuidletEdit::Private::refuse(Error Error, const QString& Message) { Q_EMIT q->errorOccurred(Error, Message); }
+
+void QuidletEdit::Private::boxChanged()
 {
-  TComponent* popup = d->box->Popup();
-  if (!popup || popup == d->openPopup || d->destroying) return;
-  d->openPopup = popup;
-  emit calculatorOpened();
+  if (!ready || destroying) return;
+  edited = true;
+  Q_EMIT q->textChanged(q->text());
+  const double v = q->value();
+  if (SameValue(v, lastValue)) return;
+  lastValue = v;
+  Q_EMIT q->valueChanged(v);
 }
 
-void QuidletEdit::popupClosed()
+void QuidletEdit::Private::popupMayHaveOpened()
 {
-  d->openPopup = nullptr;
-  if (d->destroying) return;
+  TComponent* popup = box->Popup();
+  if (!popup || popup == openPopup || destroying) return;
+  openPopup = popup;
+  Q_EMIT q->calculatorOpened();
+}
+
+void QuidletEdit::Private::popupClosed()
+{
+  openPopup = nullptr;
+  if (destroying) return;
   // The keypad took the activation; the library hands it back only to its
   // own forms, and bare platforms give it to nobody: our window takes it
   // back (the box there keeps the focus) unless another window has it.
-  QTimer::singleShot(0, this, [this] {
-    QWidget* w = window();
+  QTimer::singleShot(0, q, [this] {
+    QWidget* w = q->window();
     if (!QApplication::activeWindow() && w->isVisible()) {
       w->activateWindow();
       QApplication::setActiveWindow(w);
     }
   });
-  emit calculatorClosed();
+  Q_EMIT q->calculatorClosed();
+}
+
+void QuidletEdit::Private::returnPressed()
+{
+  if (destroying) return;
+  // A handler may delete the widget (an item view closing its editor does so later).
+  const QPointer<QuidletEdit> alive(q);
+  Q_EMIT q->returnPressed();
+  if (!alive) return;
+  edited = false;
+  Q_EMIT q->editingFinished();
+}
+
+void QuidletEdit::Private::focusLeft()
+{
+  // The box's own keypad taking the activation ends nothing.
+  if (destroying || !edited || box->Popup()) return;
+  edited = false;
+  Q_EMIT q->editingFinished();
+}
+
+bool QuidletEdit::eventFilter(QObject* watched, QEvent* event)
+{
+  if (event->type() == QEvent::FocusOut && watched == focusProxy()) d->focusLeft();
+  return QWidget::eventFilter(watched, event);
 }
 
 QString QuidletEdit::text() const { return QString::fromStdString(d->box->Text()); }
@@ -192,7 +281,7 @@ double QuidletEdit::value() const
 void QuidletEdit::setValue(double value)
 {
   if (!std::isfinite(value)) {
-    emit errorOccurred(QStringLiteral("EInvalidOp"), tr("%1 is not a finite number").arg(value));
+    d->refuse(std::isnan(value) ? Error::NotANumber : Error::Overflow, tr("%1 is not a finite number").arg(value));
     return;
   }
   d->box->SetText(FloatToStr(static_cast<Extended>(value)));
@@ -213,7 +302,7 @@ void QuidletEdit::setExactValue(const QString& value)
   const String t = value.trimmed().toStdString();
   Extended v = 0;
   if (!TryStrToFloat(t, v, '.')) {
-    emit errorOccurred(QStringLiteral("EConvertError"), tr("'%1' is not a valid floating point value").arg(value));
+    d->refuse(Error::NotANumber, tr("'%1' is not a valid floating point value").arg(value));
     return;
   }
   QString shown = QString::fromStdString(t);
@@ -221,7 +310,7 @@ void QuidletEdit::setExactValue(const QString& value)
   d->box->SetText(shown.toStdString());
 }
 
-bool QuidletEdit::editorEnabled() const { return d->box->EditorEnabled(); }
+bool QuidletEdit::isEditorEnabled() const { return d->box->EditorEnabled(); }
 void QuidletEdit::setEditorEnabled(bool enabled) { d->box->SetEditorEnabled(enabled); }
 bool QuidletEdit::isReadOnly() const { return d->box->ReadOnly(); }
 void QuidletEdit::setReadOnly(bool readOnly) { d->box->SetReadOnly(readOnly); }
@@ -233,7 +322,7 @@ void QuidletEdit::setKeypadButtonHeight(int height)
 {
   d->box->CalculatorLook()->SetButtonHeight(std::max(0, height));
 }
-bool QuidletEdit::keypadFlat() const { return d->box->CalculatorLook()->Flat(); }
+bool QuidletEdit::isKeypadFlat() const { return d->box->CalculatorLook()->Flat(); }
 void QuidletEdit::setKeypadFlat(bool flat) { d->box->CalculatorLook()->SetFlat(flat); }
 
 QColor QuidletEdit::keypadColor() const { return ToQColor(d->box->CalculatorLook()->Color()); }
@@ -241,11 +330,15 @@ void QuidletEdit::setKeypadColor(const QColor& color)
 {
   d->box->CalculatorLook()->SetColor(color.isValid() ? FromQColor(color) : TCalculatorLook().Color());
 }
+void QuidletEdit::resetKeypadColor() { setKeypadColor(QColor()); }
+
 QColor QuidletEdit::keypadButtonColor() const { return ToQColor(d->box->CalculatorLook()->ButtonColor()); }
 void QuidletEdit::setKeypadButtonColor(const QColor& color)
 {
   d->box->CalculatorLook()->SetButtonColor(color.isValid() ? FromQColor(color) : TCalculatorLook().ButtonColor());
 }
+void QuidletEdit::resetKeypadButtonColor() { setKeypadButtonColor(QColor()); }
+
 QFont QuidletEdit::keypadFont() const { return ToQFont(*d->box->CalculatorLook()->Font()); }
 void QuidletEdit::setKeypadFont(const QFont& font) { AssignQFont(*d->box->CalculatorLook()->Font(), font); }
 
@@ -268,9 +361,34 @@ void QuidletEdit::setExtraKey(int key, const QString& caption)
   }
 }
 
+QStringList QuidletEdit::extraKeys() const
+{
+  QStringList captions;
+  for (int key = 1; key <= 4; ++key) captions << extraKey(key);
+  while (!captions.isEmpty() && captions.last().isEmpty()) captions.removeLast();
+  return captions;
+}
+
+void QuidletEdit::setExtraKeys(const QStringList& captions)
+{
+  if (captions.size() > 4) {
+    qWarning("QuidletEdit::setExtraKeys: the keypad has four extra keys, %d captions given; keys unchanged",
+             int(captions.size()));
+    return;
+  }
+  for (int key = 1; key <= 4; ++key) setExtraKey(key, captions.value(key - 1));
+}
+
 void QuidletEdit::setExtraKeyHandler(ExtraKeyHandler handler) { d->extraHandler = std::move(handler); }
 
-bool QuidletEdit::isCalculatorOpen() const { return d->openPopup != nullptr; }
+bool QuidletEdit::isCalculatorOpen() const { return d->box->Popup() != nullptr; }
+
+void QuidletEdit::clear()
+{
+  if (ControlPeer* peer = ControlPeer::of(d->box)) peer->call(nullptr, [&] { d->box->ClearAll(); });
+}
+
+void QuidletEdit::selectAll() { d->box->SelectAll(); }
 
 void QuidletEdit::openCalculator()
 {
@@ -279,9 +397,16 @@ void QuidletEdit::openCalculator()
     // As the drop button's click: through the library's error report.
     peer->call(nullptr, [&] {
       d->box->ShowCalculator();
-      popupMayHaveOpened();
+      d->popupMayHaveOpened();
     });
   }
+}
+
+void QuidletEdit::closeCalculator()
+{
+  // The close request the keypad's own keys make: handled after this call returns.
+  if (TTabForm* popup = d->box->Popup(); popup && popup->HandleAllocated())
+    PostMessageA(popup->Handle(), WM_CLOSE, 0, 0);
 }
 
 QSize QuidletEdit::sizeHint() const

@@ -274,7 +274,8 @@ TEST_F(QuidletEditTest, SignalsFireOncePerChange)
   EXPECT_EQ(edit->text(), QStringLiteral("abc"));
   EXPECT_EQ(text.count(), 0);
   ASSERT_EQ(errors.count(), 2);
-  EXPECT_EQ(errors.at(1).at(0).toString(), QStringLiteral("EConvertError"));
+  EXPECT_EQ(errors.at(0).at(0).value<QuidletEdit::Error>(), QuidletEdit::Error::NotANumber);
+  EXPECT_EQ(errors.at(1).at(0).value<QuidletEdit::Error>(), QuidletEdit::Error::NotANumber);
 }
 
 TEST_F(QuidletEditTest, ExactValueUsesAPointWhateverTheLocale)
@@ -321,7 +322,7 @@ TEST_F(QuidletEditTest, ExtraKeyErrorsReachTheSignalAndTheErrorReport)
 
     EXPECT_EQ(calls, 1);
     ASSERT_EQ(errors.count(), 1);
-    EXPECT_EQ(errors.at(0).at(0).toString(), QStringLiteral("EConvertError"));
+    EXPECT_EQ(errors.at(0).at(0).value<QuidletEdit::Error>(), QuidletEdit::Error::ExtraKeyFailed);
     EXPECT_EQ(errors.at(0).at(1).toString(), QStringLiteral("Rate table missing"));
     EXPECT_EQ(edit->text(), QStringLiteral("7"));
     if (withHandler) {
