@@ -58,6 +58,7 @@ void TQuidlet::ShowCalculator()
     Form->SetExtraRow(3, !Extras.Extra3().empty());
     Form->SetExtraRow(4, !Extras.Extra4().empty());
     Form->SetColor(Look.Color());
+    Form->SetStyled(FStyledLook);
     // Screen readers name the keypad after its box.
     const String BoxName = AccessibleText();
     Form->SetAccessibleName(BoxName.empty() ? String("Calculator") : BoxName + " calculator");

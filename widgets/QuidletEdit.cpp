@@ -1,4 +1,4 @@
-#include "QuidletEdit.h"
+#include "QuidletEditPrivate.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -20,121 +20,7 @@
 #include "rtl/NumberText.h"
 #include "winapi/WinApi.h"
 
-// The widget itself stays a global Qt class (for .ui files and Designer);
-// its insides speak the library.
-using namespace quidlet;
-
-namespace {
-
-TColor FromQColor(const QColor& c)
-{
-  const QColor rgb = c.toRgb();
-  return static_cast<TColor>(rgb.red() | (rgb.green() << 8) | (rgb.blue() << 16));
-}
-
-void AssignQFont(TFont& target, const QFont& source)
-{
-  target.SetName(source.family().toStdString());
-  if (source.pixelSize() > 0)
-    target.SetHeight(-source.pixelSize());
-  else
-    target.SetSize(std::max(1, qRound(source.pointSizeF())));
-  TFontStyles style;
-  if (source.bold()) style += fsBold;
-  if (source.italic()) style += fsItalic;
-  if (source.underline()) style += fsUnderline;
-  if (source.strikeOut()) style += fsStrikeOut;
-  target.SetStyle(style);
-}
-
-bool SameValue(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
-
-const double NotANumber = std::numeric_limits<double>::quiet_NaN();
-
-} // namespace
-
-struct QuidletEdit::Private {
-  class Box;
-
-  explicit Private(QuidletEdit* Widget) : q(Widget) {}
-
-  void boxChanged();
-  void popupMayHaveOpened();
-  void popupClosed();
-  void returnPressed();
-  void focusLeft();
-  void reportError(TObject* Sender, const std::exception& E);
-  void refuse(QuidletEdit::Error Error, const QString& Message);
-
-  QuidletEdit* q;
-  Box* box = nullptr;
-  ExtraKeyHandler extraHandler;
-  TComponent* openPopup = nullptr; // the keypad announced as opened
-  double lastValue = NotANumber;
-  int observer = 0;
-  // What the box was doing when an error left it: a paste or the extra-key
-  // handler tell more than the exception's class.
-  std::optional<QuidletEdit::Error> errorContext;
-  bool edited = false;    // changed since the last editingFinished
-  bool ready = false;     // construction done: changes are announced
-  bool destroying = false;
-};
-
-// The box, telling its widget of changes the library makes.
-class QuidletEdit::Private::Box : public TQuidlet {
-public:
-  explicit Box(QuidletEdit::Private* Owner) : TQuidlet(nullptr), D(Owner) {}
-
-  int MinHeight() { return GetMinHeight(); }
-
-  void DropButtonClick(TObject* Sender) override
-  {
-    TQuidlet::DropButtonClick(Sender);
-    D->popupMayHaveOpened();
-  }
-
-  void Notification(TComponent* AComponent, TOperation Operation) override
-  {
-    const bool closed = Operation == opRemove && AComponent != nullptr && AComponent == D->openPopup;
-    TQuidlet::Notification(AComponent, Operation);
-    if (closed) D->popupClosed();
-  }
-
-protected:
-  void Change() override
-  {
-    TQuidlet::Change();
-    D->boxChanged();
-  }
-
-  void WMKeyDown(TMessage& Message) override
-  {
-    TQuidlet::WMKeyDown(Message);
-    D->popupMayHaveOpened();
-  }
-
-  void KeyPress(Char& Key) override
-  {
-    const bool enter = Key == '\r';
-    TQuidlet::KeyPress(Key);
-    // Keys reach the box only while its keypad is closed; a calculation that
-    // failed has left by now, with its error.
-    if (enter) D->returnPressed();
-  }
-
-  void WMPaste(TMessage& Message) override
-  {
-    try {
-      TQuidlet::WMPaste(Message);
-    } catch (...) {
-      D->errorContext = QuidletEdit::Error::PasteRefused;
-      throw;
-    }
-  }
-
-private:
-  QuidletEdit::Private* D;
-};
+using namespace quidlet_edit;
 
 QuidletEdit::QuidletEdit(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>(this))
 {
@@ -166,6 +52,7 @@ QuidletEdit::QuidletEdit(QWidget* parent) : QWidget(parent), d(std::make_unique<
   QWidget* inner = ControlPeer::of(box)->widget();
   setFocusProxy(inner);
   inner->installEventFilter(this);
+  d->applyLook();
 
   d->observer = Application->AddExceptionObserver(
       [this](TObject* Sender, const std::exception& E) { d->reportError(Sender, E); });
@@ -222,6 +109,7 @@ void QuidletEdit::Private::popupMayHaveOpened()
   TComponent* popup = box->Popup();
   if (!popup || popup == openPopup || destroying) return;
   openPopup = popup;
+  keypadShown();
   Q_EMIT q->calculatorOpened();
 }
 
@@ -328,19 +216,46 @@ void QuidletEdit::setKeypadFlat(bool flat) { d->box->CalculatorLook()->SetFlat(f
 QColor QuidletEdit::keypadColor() const { return ToQColor(d->box->CalculatorLook()->Color()); }
 void QuidletEdit::setKeypadColor(const QColor& color)
 {
-  d->box->CalculatorLook()->SetColor(color.isValid() ? FromQColor(color) : TCalculatorLook().Color());
+  d->colorSet = color.isValid();
+  if (d->colorSet) d->box->CalculatorLook()->SetColor(FromQColor(color));
+  d->applyLook();
 }
 void QuidletEdit::resetKeypadColor() { setKeypadColor(QColor()); }
 
 QColor QuidletEdit::keypadButtonColor() const { return ToQColor(d->box->CalculatorLook()->ButtonColor()); }
 void QuidletEdit::setKeypadButtonColor(const QColor& color)
 {
-  d->box->CalculatorLook()->SetButtonColor(color.isValid() ? FromQColor(color) : TCalculatorLook().ButtonColor());
+  d->buttonColorSet = color.isValid();
+  if (d->buttonColorSet) d->box->CalculatorLook()->SetButtonColor(FromQColor(color));
+  d->applyLook();
 }
 void QuidletEdit::resetKeypadButtonColor() { setKeypadButtonColor(QColor()); }
 
 QFont QuidletEdit::keypadFont() const { return ToQFont(*d->box->CalculatorLook()->Font()); }
-void QuidletEdit::setKeypadFont(const QFont& font) { AssignQFont(*d->box->CalculatorLook()->Font(), font); }
+void QuidletEdit::setKeypadFont(const QFont& font)
+{
+  AssignQFont(*d->box->CalculatorLook()->Font(), font);
+  d->fontSet = true;
+  d->applyLook();
+}
+void QuidletEdit::resetKeypadFont()
+{
+  d->fontSet = false;
+  d->applyLook();
+}
+
+bool QuidletEdit::hasHostLook() const { return d->hostLook; }
+
+void QuidletEdit::setHostLook(bool on)
+{
+  if (d->hostLook == on) return;
+  d->hostLook = on;
+  d->applyLook();
+  // The drop button goes where this look puts it.
+  d->box->Perform(WM_SIZE);
+  updateGeometry();
+  update();
+}
 
 QString QuidletEdit::extraKey(int key) const
 {
@@ -413,14 +328,14 @@ QSize QuidletEdit::sizeHint() const
 {
   const QFontMetrics fm(font());
   const int button = d->box->DropButton() ? d->box->DropButton()->Width() : 0;
-  return {std::max(121, fm.horizontalAdvance(QLatin1Char('x')) * 17 + button), d->box->MinHeight()};
+  return {std::max(121, fm.horizontalAdvance(QLatin1Char('x')) * 17 + button), d->height()};
 }
 
 QSize QuidletEdit::minimumSizeHint() const
 {
   const QFontMetrics fm(font());
   const int button = d->box->DropButton() ? d->box->DropButton()->Width() : 0;
-  return {fm.horizontalAdvance(QLatin1Char('x')) * 4 + button + 4, d->box->MinHeight()};
+  return {fm.horizontalAdvance(QLatin1Char('x')) * 4 + button + 4, d->height()};
 }
 
 void QuidletEdit::resizeEvent(QResizeEvent* event)
@@ -436,7 +351,17 @@ void QuidletEdit::changeEvent(QEvent* event)
   case QEvent::EnabledChange: d->box->SetEnabled(isEnabled()); break;
   case QEvent::FontChange:
     AssignQFont(*d->box->Font(), font());
+    if (d->hostLook && !d->fontSet) d->applyLook();
     updateGeometry(); // the minimum height follows the font
+    break;
+  case QEvent::PaletteChange:
+    if (d->hostLook) d->keypadShown();
+    break;
+  case QEvent::StyleChange:
+    if (d->hostLook) {
+      d->box->Perform(WM_SIZE);
+      updateGeometry();
+    }
     break;
   default: break;
   }

@@ -57,7 +57,14 @@ class QuidletEdit : public QWidget {
   Q_PROPERTY(bool keypadFlat READ isKeypadFlat WRITE setKeypadFlat)
   Q_PROPERTY(QColor keypadColor READ keypadColor WRITE setKeypadColor RESET resetKeypadColor)
   Q_PROPERTY(QColor keypadButtonColor READ keypadButtonColor WRITE setKeypadButtonColor RESET resetKeypadButtonColor)
-  Q_PROPERTY(QFont keypadFont READ keypadFont WRITE setKeypadFont)
+  Q_PROPERTY(QFont keypadFont READ keypadFont WRITE setKeypadFont RESET resetKeypadFont)
+  // Whether the box looks as the host's style draws its own widgets (the
+  // default): the frame and height of a line edit, the drop button as an
+  // editable combo box's, the keypad in the palette with keys drawn as push
+  // buttons (tool buttons when keypadFlat), following palette and style
+  // changes, an open keypad too. Colours and a font set above win. False:
+  // the classic looks of the box on the library's own forms.
+  Q_PROPERTY(bool hostLook READ hasHostLook WRITE setHostLook)
   // Captions of the extra keys, one per keypad row (at most four); an empty
   // caption leaves its row without one.
   Q_PROPERTY(QStringList extraKeys READ extraKeys WRITE setExtraKeys)
@@ -115,6 +122,10 @@ public:
   void resetKeypadButtonColor();
   QFont keypadFont() const;
   void setKeypadFont(const QFont& font);
+  void resetKeypadFont();
+
+  bool hasHostLook() const;
+  void setHostLook(bool on);
 
   // Four captions, "" where a row has no extra key (trailing empty ones left out).
   QStringList extraKeys() const;

@@ -1,6 +1,7 @@
 // qt-ledger: invoice lines in a QTableView whose quantities and prices are
 // edited with QuidletDelegate; each line's amount and the total follow.
 //   qt-ledger           shows the window
+//   qt-ledger --edit    shows it with the last price's editor open
 //   qt-ledger --check   edits a price through the delegate headless
 //                       (QT_QPA_PLATFORM=offscreen), checks the total, exits 0 or 1
 
@@ -118,5 +119,10 @@ int main(int argc, char** argv)
   Ledger window;
   if (argc > 1 && std::strcmp(argv[1], "--check") == 0) return Check(window);
   window.show();
+  if (argc > 1 && std::strcmp(argv[1], "--edit") == 0) {
+    const QModelIndex price = window.model.index(2, Price);
+    window.view->setCurrentIndex(price);
+    window.view->edit(price);
+  }
   return QApplication::exec();
 }
