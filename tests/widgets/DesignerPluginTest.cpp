@@ -28,7 +28,7 @@ TEST(DesignerPlugin, OffersTheWidgetWithItsProperties)
   // Designer's property editor lists what the meta-object declares.
   for (const char* name : {"text", "value", "exactValue", "editorEnabled", "readOnly", "keypadButtonWidth",
                            "keypadButtonHeight", "keypadFlat", "keypadColor", "keypadButtonColor", "keypadFont",
-                           "extraKeys"}) {
+                           "extraKeys", "hostLook"}) {
     const int index = w->metaObject()->indexOfProperty(name);
     ASSERT_GE(index, 0) << name;
     EXPECT_TRUE(w->metaObject()->property(index).isWritable()) << name;

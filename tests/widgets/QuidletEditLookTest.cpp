@@ -100,6 +100,20 @@ TEST_P(QuidletEditLookTest, AsTallAsTheStylesLineEditsInAForm)
   quidlet_test::ProcessEvents();
   EXPECT_LT(box->height(), line->height());
   box->setHostLook(true);
+  // Another style at run time: the box follows at once, drop button included.
+  QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(GetParam()) == QLatin1String("Fusion")
+                                                   ? QStringLiteral("Windows")
+                                                   : QStringLiteral("Fusion")));
+  quidlet_test::ProcessEvents();
+  EXPECT_EQ(box->height(), line->height());
+  QStyleOptionComboBox option;
+  option.initFrom(box->focusProxy());
+  option.editable = true;
+  const QRect arrow =
+      box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box->focusProxy());
+  QWidget* dropButton = box->focusProxy()->childAt(arrow.center());
+  ASSERT_NE(dropButton, nullptr);
+  EXPECT_EQ(dropButton->geometry(), arrow);
   QFont big = Window->font();
   big.setPixelSize(26);
   Window->setFont(big);
