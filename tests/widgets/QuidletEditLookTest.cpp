@@ -21,6 +21,7 @@
 #include "Quidlet.h"
 #include "TabForm.h"
 #include "classlib/Forms.h"
+#include "classlib/Platform.h"
 #include "classlib/qt/ControlPeer.h"
 #include "support/QtTestSupport.h"
 
@@ -159,6 +160,41 @@ TEST_P(QuidletEditLookTest, TheDropButtonIsTheStylesComboArrow)
   auto* inner = qobject_cast<QLineEdit*>(box->focusProxy());
   ASSERT_NE(inner, nullptr);
   EXPECT_GE(inner->textMargins().right(), box->width() - arrow.left());
+}
+
+// The style's drop button can be wider than the classic strip (Fusion's
+// is): a keypad that
+// loses the activation to a press anywhere on it, its left edge too, must
+// not open again on the click that follows.
+TEST_P(QuidletEditLookTest, APressAnywhereOnTheDropButtonOnlyCloses)
+{
+  auto* edit = new QuidletEdit(Window.get());
+  edit->setGeometry(10, 10, 160, edit->sizeHint().height());
+  Window->resize(200, 60);
+  Show();
+  auto* box = dynamic_cast<TQuidlet*>(ControlPeer::of(edit->focusProxy())->control());
+  ASSERT_NE(box, nullptr);
+  TDropCalculatorButton* button = box->DropButton();
+  for (int x : {0, button->Width() / 2, button->Width() - 1}) {
+    SCOPED_TRACE(x);
+    edit->openCalculator();
+    ASSERT_TRUE(WaitFor([] { return OpenKeypad() != nullptr; }));
+    OverrideCursorPos(button->ClientToScreen(Point(x, button->Height() / 2)));
+    box->CalculatorDeactivate(OpenKeypad());
+    EXPECT_TRUE(box->SuppressReopen());
+    ASSERT_TRUE(WaitFor([] { return OpenKeypad() == nullptr; }));
+    // The click that follows the press: nothing opens.
+    box->DropButtonClick(button);
+    quidlet_test::ProcessEvents();
+    EXPECT_EQ(OpenKeypad(), nullptr);
+  }
+  // Left of the button, in the text: the next click opens.
+  edit->openCalculator();
+  ASSERT_TRUE(WaitFor([] { return OpenKeypad() != nullptr; }));
+  OverrideCursorPos(button->ClientToScreen(Point(-3, button->Height() / 2)));
+  box->CalculatorDeactivate(OpenKeypad());
+  EXPECT_FALSE(box->SuppressReopen());
+  ClearCursorPosOverride();
 }
 
 TEST_P(QuidletEditLookTest, TheKeypadTakesThePaletteAndFollowsItsChanges)
