@@ -20,25 +20,14 @@
 #include "classlib/Buttons.h"
 #include "classlib/Forms.h"
 #include "rtl/NumberText.h"
+#include "KeypadLookup.h"
 #include "support/QtTestSupport.h"
 
+using quidlet_test::KeypadKey;
+using quidlet_test::OpenKeypad;
 using quidlet_test::WaitFor;
 
 namespace {
-
-TTabForm* OpenKeypad()
-{
-  for (int i = 0; i < Screen->FormCount(); ++i)
-    if (auto* f = dynamic_cast<TTabForm*>(Screen->Forms(i)); f && f->Visible()) return f;
-  return nullptr;
-}
-
-TSpeedButton* KeypadKey(TTabForm* Keypad, int Tag)
-{
-  for (int i = 0; i < Keypad->ComponentCount(); ++i)
-    if (auto* k = dynamic_cast<TSpeedButton*>(Keypad->Components(i)); k && k->Tag() == Tag) return k;
-  return nullptr;
-}
 
 // One column of amounts: 12.5 and 3 as numbers, "7.10" as a text.
 class QuidletDelegateTest : public ::testing::Test {

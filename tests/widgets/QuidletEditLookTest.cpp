@@ -23,17 +23,28 @@
 #include "classlib/Forms.h"
 #include "classlib/Platform.h"
 #include "classlib/qt/ControlPeer.h"
+#include "KeypadLookup.h"
 #include "support/QtTestSupport.h"
 
+using quidlet_test::KeypadKey;
+using quidlet_test::OpenKeypad;
 using quidlet_test::WaitFor;
 
 namespace {
 
-TTabForm* OpenKeypad()
+// Opens the box's keypad and waits until it has painted.
+bool OpenAndPaint(QuidletEdit* Box)
 {
-  for (int i = 0; i < Screen->FormCount(); ++i)
-    if (auto* f = dynamic_cast<TTabForm*>(Screen->Forms(i)); f && f->Visible()) return f;
-  return nullptr;
+  Box->openCalculator();
+  if (!WaitFor([] { return OpenKeypad() != nullptr; })) return false;
+  quidlet_test::ProcessEvents();
+  return true;
+}
+
+bool CloseKeypad(QuidletEdit* Box)
+{
+  Box->closeCalculator();
+  return WaitFor([] { return OpenKeypad() == nullptr; });
 }
 
 QImage KeypadPicture()
@@ -203,9 +214,7 @@ TEST_P(QuidletEditLookTest, TheKeypadTakesThePaletteAndFollowsItsChanges)
   box->resize(160, box->sizeHint().height());
   Window->setPalette(Dark());
   Show();
-  box->openCalculator();
-  ASSERT_TRUE(WaitFor([] { return OpenKeypad() != nullptr; }));
-  quidlet_test::ProcessEvents();
+  ASSERT_TRUE(OpenAndPaint(box));
   QImage picture = KeypadPicture();
   EXPECT_EQ(KeypadBackground(picture), Dark().color(QPalette::Window));
   EXPECT_EQ(picture.pixelColor(0, 0), Dark().color(QPalette::Dark));
@@ -225,21 +234,15 @@ TEST_P(QuidletEditLookTest, TheKeypadTakesThePaletteAndFollowsItsChanges)
   EXPECT_TRUE(WaitFor([&] { return KeypadBackground(KeypadPicture()) == light.color(QPalette::Window); }));
   picture = KeypadPicture();
   EXPECT_EQ(picture.pixelColor(picture.width() - 1, picture.height() - 1), light.color(QPalette::Dark));
-  box->closeCalculator();
-  ASSERT_TRUE(WaitFor([] { return OpenKeypad() == nullptr; }));
+  ASSERT_TRUE(CloseKeypad(box));
 
   // The program's own colour wins over the palette; reset, the palette is back.
   box->setKeypadColor(QColor(0, 90, 0));
-  box->openCalculator();
-  ASSERT_TRUE(WaitFor([] { return OpenKeypad() != nullptr; }));
-  quidlet_test::ProcessEvents();
+  ASSERT_TRUE(OpenAndPaint(box));
   EXPECT_EQ(KeypadBackground(KeypadPicture()), QColor(0, 90, 0));
-  box->closeCalculator();
-  ASSERT_TRUE(WaitFor([] { return OpenKeypad() == nullptr; }));
+  ASSERT_TRUE(CloseKeypad(box));
   box->resetKeypadColor();
-  box->openCalculator();
-  ASSERT_TRUE(WaitFor([] { return OpenKeypad() != nullptr; }));
-  quidlet_test::ProcessEvents();
+  ASSERT_TRUE(OpenAndPaint(box));
   EXPECT_EQ(KeypadBackground(KeypadPicture()), light.color(QPalette::Window));
 }
 
@@ -250,9 +253,7 @@ TEST_P(QuidletEditLookTest, TheClassicLooksOnRequest)
   box->resize(160, box->sizeHint().height());
   Window->setPalette(Dark());
   Show();
-  box->openCalculator();
-  ASSERT_TRUE(WaitFor([] { return OpenKeypad() != nullptr; }));
-  quidlet_test::ProcessEvents();
+  ASSERT_TRUE(OpenAndPaint(box));
   const QImage picture = KeypadPicture();
   EXPECT_EQ(KeypadBackground(picture), QColor(Qt::white));
   EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::black));

@@ -25,27 +25,15 @@
 #include "classlib/Forms.h"
 #include "classlib/qt/ControlPeer.h"
 #include "rtl/NumberText.h"
+#include "KeypadLookup.h"
 #include "support/QtTestSupport.h"
 #include "ui_TwoBoxes.h"
 
+using quidlet_test::KeypadKey;
+using quidlet_test::OpenKeypad;
 using quidlet_test::WaitFor;
 
 namespace {
-
-// The keypad that is open (one at a time in these tests), or nullptr.
-TTabForm* OpenKeypad()
-{
-  for (int i = 0; i < Screen->FormCount(); ++i)
-    if (auto* f = dynamic_cast<TTabForm*>(Screen->Forms(i)); f && f->Visible()) return f;
-  return nullptr;
-}
-
-TSpeedButton* KeypadKey(TTabForm* Keypad, int Tag)
-{
-  for (int i = 0; i < Keypad->ComponentCount(); ++i)
-    if (auto* k = dynamic_cast<TSpeedButton*>(Keypad->Components(i)); k && k->Tag() == Tag) return k;
-  return nullptr;
-}
 
 void Activate(QWidget* Window)
 {
