@@ -234,6 +234,14 @@ TEST_P(QuidletEditLookTest, TheKeypadTakesThePaletteAndFollowsItsChanges)
   EXPECT_TRUE(WaitFor([&] { return KeypadBackground(KeypadPicture()) == light.color(QPalette::Window); }));
   picture = KeypadPicture();
   EXPECT_EQ(picture.pixelColor(picture.width() - 1, picture.height() - 1), light.color(QPalette::Dark));
+
+  // So does a new style: the keys are drawn again, the other style's way.
+  const QImage before = KeypadPicture();
+  QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(GetParam()) == QLatin1String("Fusion")
+                                                   ? QStringLiteral("Windows")
+                                                   : QStringLiteral("Fusion")));
+  EXPECT_TRUE(WaitFor([&] { return KeypadPicture() != before; }));
+  EXPECT_EQ(KeypadBackground(KeypadPicture()), light.color(QPalette::Window));
   ASSERT_TRUE(CloseKeypad(box));
 
   // The program's own colour wins over the palette; reset, the palette is back.
