@@ -12,10 +12,11 @@
 //
 // The program needs a QApplication before the first QuidletEdit is made; the
 // box attaches to it and leaves its palette, fonts and quit behaviour alone.
-// The widget takes part in layouts (its height is the box's minimum height),
-// in the focus chain (Tab, Backtab, setTabOrder, setFocus: its focus proxy is
-// the edit inside), and follows setEnabled, setFont, setToolTip and the
-// host's style wherever the keypad looks below do not set colours of their own.
+// The widget takes part in layouts (as tall as the style's line edits; with
+// hostLook off, the box's own minimum height), in the focus chain (Tab,
+// Backtab, setTabOrder, setFocus: its focus proxy is the edit inside), and
+// follows setEnabled, setFont, setToolTip and the host's style and palette
+// wherever the keypad looks below do not set colours of their own.
 //
 // Errors raised while the box handles input (a failed calculation, an
 // exception thrown by the extra-key handler) never reach the host's event
