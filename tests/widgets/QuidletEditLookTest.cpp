@@ -41,10 +41,12 @@ bool OpenAndPaint(QuidletEdit* Box)
   return true;
 }
 
+// Closes it and waits until it is gone (a keypad hidden but not yet
+// released still counts as open).
 bool CloseKeypad(QuidletEdit* Box)
 {
   Box->closeCalculator();
-  return WaitFor([] { return OpenKeypad() == nullptr; });
+  return WaitFor([Box] { return !Box->isCalculatorOpen(); });
 }
 
 QImage KeypadPicture()
@@ -193,7 +195,7 @@ TEST_P(QuidletEditLookTest, APressAnywhereOnTheDropButtonOnlyCloses)
     OverrideCursorPos(button->ClientToScreen(Point(x, button->Height() / 2)));
     box->CalculatorDeactivate(OpenKeypad());
     EXPECT_TRUE(box->SuppressReopen());
-    ASSERT_TRUE(WaitFor([] { return OpenKeypad() == nullptr; }));
+    ASSERT_TRUE(WaitFor([edit] { return !edit->isCalculatorOpen(); }));
     // The click that follows the press: nothing opens.
     box->DropButtonClick(button);
     quidlet_test::ProcessEvents();
