@@ -30,7 +30,7 @@ if(TARGET quidlet_widgets)
   set(QUIDLET_INSTALL_WIDGETS quidlet_widgets)
   target_include_directories(quidlet_widgets PUBLIC $<INSTALL_INTERFACE:${QUIDLET_INCLUDE_ROOT}/widgets>)
   set_target_properties(quidlet_widgets PROPERTIES EXPORT_NAME widgets)
-  install(FILES widgets/QuidletEdit.h DESTINATION ${QUIDLET_INCLUDE_ROOT}/widgets)
+  install(FILES widgets/QuidletEdit.h widgets/QuidletDelegate.h DESTINATION ${QUIDLET_INCLUDE_ROOT}/widgets)
 endif()
 
 install(TARGETS quidlet quidlet_rtl quidlet_classlib quidlet_qt quidlet_winapi quidlet_calculator quidlet_component

@@ -115,6 +115,11 @@ void TQuidlet::BuildKeypad(TTabForm* Popup)
     Key->SetBounds(Cell.Left, Cell.Top, BW, BH);
     Key->SetTag(Tag);
     Key->SetFlat(Look.Flat());
+    // A picture on the keys keeps them classic; else the style draws their faces in the key colour.
+    if (FStyledLook && !HasBackground) {
+      Key->SetDrawing(bdStyledButton);
+      Key->SetColor(Look.ButtonColor());
+    }
     Key->SetCaption(Caption);
     Key->SetAccessibleName(Name);
     Key->OnClick = [this](TObject* Sender) { KeypadButtonClick(Sender); };

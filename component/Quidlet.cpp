@@ -151,6 +151,12 @@ void TQuidlet::SetExtraButtons(const TExtraButtons* Value)
   FExtraButtons->Assign(Value);
 }
 
+void TQuidlet::SetStyledLook(bool Value)
+{
+  FStyledLook = Value;
+  if (FDropButton) FDropButton->SetDrawing(Value ? bdStyledDropDown : bdClassic);
+}
+
 TBitmap* TQuidlet::ButtonGlyph() const
 {
   return FDropButton ? FDropButton->Glyph() : nullptr;

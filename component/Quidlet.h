@@ -49,6 +49,14 @@ public:
   TNotifyEvent OnDropDown;
   TNotifyEvent OnCloseUp;
 
+  // Drawn by the toolkit's style (false, the default: the classic looks):
+  // the drop button as a combo box's drop-down while it has no glyph, the
+  // keypad's frame and focus ring, and its keys as push buttons (tool
+  // buttons when flat) while they carry no picture. Colours and fonts stay
+  // those of CalculatorLook; a keypad already open keeps its looks.
+  bool StyledLook() const { return FStyledLook; }
+  void SetStyledLook(bool Value);
+
   // Nil before construction ends and after destruction begins.
   TDropCalculatorButton* DropButton() const { return FDropButton; }
   // The popup most recently opened; nil once it has been destroyed.
@@ -121,6 +129,7 @@ private:
 
   TDropCalculatorButton* FDropButton = nullptr;
   bool FEditorEnabled = false;
+  bool FStyledLook = false;
   TTabForm* FPopup = nullptr;
   // The keypad OnDropDown announced, until OnCloseUp.
   TTabForm* FDroppedPopup = nullptr;

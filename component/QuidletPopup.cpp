@@ -72,6 +72,7 @@ void TQuidlet::ShowCalculator()
     Form->SetExtraRow(3, !Extras.Extra3().empty());
     Form->SetExtraRow(4, !Extras.Extra4().empty());
     Form->SetColor(Look.Color());
+    Form->SetStyled(FStyledLook);
     // Screen readers name the keypad after its box.
     const String BoxName = AccessibleText();
     Form->SetAccessibleName(BoxName.empty() ? String("Calculator") : BoxName + " calculator");
@@ -128,6 +129,8 @@ void TQuidlet::CalculatorDeactivate(TObject* Sender)
   const TPoint Pt = ScreenToClient(Cursor);
   TRect Strip = ClientRect();
   Strip.Left = Strip.Right - DropStripWidth;
+  // A style's drop button can be wider than the strip: a press anywhere on it counts.
+  if (FStyledLook && FDropButton) Strip.Left = std::min(Strip.Left, FDropButton->Left());
   // Read by the drop button's click that follows a press on it.
   FSuppressReopen = PtInRect(&Strip, Pt) != FALSE;
   if (auto* Form = dynamic_cast<TWinControl*>(Sender)) PostMessageA(Form->Handle(), WM_CLOSE, 0, 0);

@@ -82,6 +82,10 @@ TRect TTabForm::CellRect(int AWidth, int AHeight, int Column, int Row)
 void TTabForm::Paint()
 {
   inherited::Paint();
+  if (FStyled) {
+    PaintStyled();
+    return;
+  }
   TCanvas* C = Canvas();
   C->Pen()->SetColor(clBlack);
   // The brush holds the form's Color here: this fills the client area and frames it in black.

@@ -25,6 +25,12 @@ public:
   TColor ButtonColor() const { return FButtonColor; }
   void SetButtonColor(TColor Value) { FButtonColor = Value; }
 
+  // Drawn in the toolkit's style and palette: the form's Color with a frame
+  // in the button shadow and the focused key ringed in the highlight; the
+  // keys draw their own faces, so no cells are painted.
+  bool Styled() const { return FStyled; }
+  void SetStyled(bool Value) { FStyled = Value; }
+
   // Whether column 6 of Row (1..4) holds an extra button; other rows are ignored.
   bool ExtraRowPresent(int Row) const;
   void SetExtraRow(int Row, bool Present);
@@ -45,6 +51,7 @@ public:
 
 protected:
   void Paint() override;
+  void PaintStyled();
   void CMWantSpecialKey(TMessage& Message) override;
   void WMClose(TMessage& Message) override;
 
@@ -54,6 +61,7 @@ private:
   TColor FButtonColor = 0;
   bool FExtraRowPresent[4] = {};
   int FFocusedKey = -1;
+  bool FStyled = false;
   // Set by the first close request; later ones have no further effect.
   bool FClosed = false;
 };

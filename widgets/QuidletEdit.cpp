@@ -1,13 +1,16 @@
-#include "QuidletEdit.h"
+#include "QuidletEditPrivate.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "Quidlet.h"
 #include "TabForm.h"
@@ -15,69 +18,11 @@
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/HostWindow.h"
 #include "rtl/NumberText.h"
+#include "winapi/WinApi.h"
 
-// The widget itself stays a global Qt class (for .ui files and Designer);
-// its insides speak the library.
-using namespace quidlet;
+using namespace quidlet_edit;
 
-namespace {
-
-TColor FromQColor(const QColor& c)
-{
-  const QColor rgb = c.toRgb();
-  return static_cast<TColor>(rgb.red() | (rgb.green() << 8) | (rgb.blue() << 16));
-}
-
-void AssignQFont(TFont& target, const QFont& source)
-{
-  target.SetName(source.family().toStdString());
-  if (source.pixelSize() > 0)
-    target.SetHeight(-source.pixelSize());
-  else
-    target.SetSize(std::max(1, qRound(source.pointSizeF())));
-  TFontStyles style;
-  if (source.bold()) style += fsBold;
-  if (source.italic()) style += fsItalic;
-  if (source.underline()) style += fsUnderline;
-  if (source.strikeOut()) style += fsStrikeOut;
-  target.SetStyle(style);
-}
-
-bool SameValue(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
-
-const double NotANumber = std::numeric_limits<double>::quiet_NaN();
-
-} // namespace
-
-struct QuidletEdit::Private {
-  QuidletEdit::Box* box = nullptr;
-  ExtraKeyHandler extraHandler;
-  double lastValue = NotANumber;
-  int observer = 0;
-  bool ready = false;     // construction done: changes are announced
-  bool destroying = false;
-};
-
-// The box, telling its widget of changes the library makes.
-class QuidletEdit::Box : public TQuidlet {
-public:
-  explicit Box(QuidletEdit* Widget) : TQuidlet(nullptr), W(Widget) {}
-
-  int MinHeight() { return GetMinHeight(); }
-
-protected:
-  void Change() override
-  {
-    TQuidlet::Change();
-    W->boxChanged();
-  }
-
-private:
-  QuidletEdit* W;
-};
-
-
-QuidletEdit::QuidletEdit(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>())
+QuidletEdit::QuidletEdit(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>(this))
 {
   // Attaches to the program's QApplication (made before any widget).
   if (!Application->Initialized()) Application->Initialize();
@@ -85,7 +30,7 @@ QuidletEdit::QuidletEdit(QWidget* parent) : QWidget(parent), d(std::make_unique<
   setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
   setAttribute(Qt::WA_InputMethodEnabled);
 
-  d->box = new Box(this);
+  d->box = new Private::Box(d.get());
   TQuidlet* box = d->box;
   AssignQFont(*box->Font(), font());
   box->SetBounds(0, 0, std::max(width(), 1), std::max(height(), 1));
@@ -93,25 +38,26 @@ QuidletEdit::QuidletEdit(QWidget* parent) : QWidget(parent), d(std::make_unique<
     if (!d->extraHandler) return;
     const double before = static_cast<double>(Value);
     double v = before;
-    d->extraHandler(Key, v);
+    try {
+      d->extraHandler(Key, v);
+    } catch (...) {
+      d->errorContext = Error::ExtraKeyFailed;
+      throw;
+    }
     // Untouched, the box keeps its full precision.
     if (!SameValue(v, before)) Value = static_cast<Extended>(v);
   };
-  box->OnDropDown = [this](TObject*) { popupOpened(); };
-  box->OnCloseUp = [this](TObject*) { popupClosed(); };
+  box->OnDropDown = [this](TObject*) { d->popupOpened(); };
+  box->OnCloseUp = [this](TObject*) { d->popupClosed(); };
   box->SetParentWindow(HostWindowHandle(this));
   box->HandleNeeded();
-  setFocusProxy(ControlPeer::of(box)->widget());
+  QWidget* inner = ControlPeer::of(box)->widget();
+  setFocusProxy(inner);
+  inner->installEventFilter(this);
+  d->applyLook();
 
-  d->observer = Application->AddExceptionObserver([this](TObject* Sender, const std::exception& E) {
-    // Only errors of this box: raised by it or by what it owns (its keypad and keys).
-    bool ours = false;
-    for (auto* c = dynamic_cast<TComponent*>(Sender); c && !ours; c = c->Owner()) ours = c == d->box;
-    if (!ours) return;
-    const auto* e = dynamic_cast<const Exception*>(&E);
-    emit errorOccurred(QString::fromLatin1(e ? e->ClassName() : "Exception"),
-                       QString::fromStdString(e ? e->Message() : String(E.what())));
-  });
+  d->observer = Application->AddExceptionObserver(
+      [this](TObject* Sender, const std::exception& E) { d->reportError(Sender, E); });
   d->lastValue = value();
   d->ready = true;
 }
@@ -125,36 +71,87 @@ QuidletEdit::~QuidletEdit()
   d->box = nullptr;
 }
 
-void QuidletEdit::boxChanged()
+void QuidletEdit::Private::reportError(TObject* Sender, const std::exception& E)
 {
-  if (!d->ready || d->destroying) return;
-  emit textChanged(text());
-  const double v = value();
-  if (SameValue(v, d->lastValue)) return;
-  d->lastValue = v;
-  emit valueChanged(v);
+  // Only errors of this box: raised by it or by what it owns (its keypad and keys).
+  bool ours = false;
+  for (auto* c = dynamic_cast<TComponent*>(Sender); c && !ours; c = c->Owner()) ours = c == box;
+  const std::optional<Error> context = std::exchange(errorContext, std::nullopt);
+  if (!ours) return;
+  Error kind = Error::UnknownError;
+  if (context)
+    kind = *context;
+  else if (dynamic_cast<const EZeroDivide*>(&E))
+    kind = Error::DivisionByZero;
+  else if (dynamic_cast<const EOverflow*>(&E))
+    kind = Error::Overflow;
+  else if (dynamic_cast<const EInvalidOp*>(&E))
+    kind = Error::InvalidOperation;
+  else if (dynamic_cast<const EConvertError*>(&E))
+    kind = Error::NotANumber;
+  const auto* e = dynamic_cast<const Exception*>(&E);
+  Q_EMIT q->errorOccurred(kind, QString::fromStdString(e ? e->Message() : String(E.what())));
 }
 
-void QuidletEdit::popupOpened()
+void QuidletEdit::Private::refuse(Error Error, const QString& Message) { Q_EMIT q->errorOccurred(Error, Message); }
+
+void QuidletEdit::Private::boxChanged()
 {
-  if (d->destroying) return;
-  emit calculatorOpened();
+  if (!ready || destroying) return;
+  edited = true;
+  Q_EMIT q->textChanged(q->text());
+  const double v = q->value();
+  if (SameValue(v, lastValue)) return;
+  lastValue = v;
+  Q_EMIT q->valueChanged(v);
 }
 
-void QuidletEdit::popupClosed()
+void QuidletEdit::Private::popupOpened()
 {
-  if (d->destroying) return;
+  if (destroying) return;
+  keypadShown();
+  Q_EMIT q->calculatorOpened();
+}
+
+void QuidletEdit::Private::popupClosed()
+{
+  if (destroying) return;
   // The keypad took the activation; the library hands it back only to its
   // own forms, and bare platforms give it to nobody: our window takes it
   // back (the box there keeps the focus) unless another window has it.
-  QTimer::singleShot(0, this, [this] {
-    QWidget* w = window();
+  QTimer::singleShot(0, q, [this] {
+    QWidget* w = q->window();
     if (!QApplication::activeWindow() && w->isVisible()) {
       w->activateWindow();
       QApplication::setActiveWindow(w);
     }
   });
-  emit calculatorClosed();
+  Q_EMIT q->calculatorClosed();
+}
+
+void QuidletEdit::Private::returnPressed()
+{
+  if (destroying) return;
+  // A handler may delete the widget (an item view closing its editor does so later).
+  const QPointer<QuidletEdit> alive(q);
+  Q_EMIT q->returnPressed();
+  if (!alive) return;
+  edited = false;
+  Q_EMIT q->editingFinished();
+}
+
+void QuidletEdit::Private::focusLeft()
+{
+  // The box's own keypad taking the activation ends nothing.
+  if (destroying || !edited || box->Popup()) return;
+  edited = false;
+  Q_EMIT q->editingFinished();
+}
+
+bool QuidletEdit::eventFilter(QObject* watched, QEvent* event)
+{
+  if (event->type() == QEvent::FocusOut && watched == focusProxy()) d->focusLeft();
+  return QWidget::eventFilter(watched, event);
 }
 
 QString QuidletEdit::text() const { return QString::fromStdString(d->box->Text()); }
@@ -171,7 +168,7 @@ double QuidletEdit::value() const
 void QuidletEdit::setValue(double value)
 {
   if (!std::isfinite(value)) {
-    emit errorOccurred(QStringLiteral("EInvalidOp"), tr("%1 is not a finite number").arg(value));
+    d->refuse(std::isnan(value) ? Error::NotANumber : Error::Overflow, tr("%1 is not a finite number").arg(value));
     return;
   }
   d->box->SetText(FloatToStr(static_cast<Extended>(value)));
@@ -192,7 +189,7 @@ void QuidletEdit::setExactValue(const QString& value)
   const String t = value.trimmed().toStdString();
   Extended v = 0;
   if (!TryStrToFloat(t, v, '.')) {
-    emit errorOccurred(QStringLiteral("EConvertError"), tr("'%1' is not a valid floating point value").arg(value));
+    d->refuse(Error::NotANumber, tr("'%1' is not a valid floating point value").arg(value));
     return;
   }
   QString shown = QString::fromStdString(t);
@@ -200,7 +197,7 @@ void QuidletEdit::setExactValue(const QString& value)
   d->box->SetText(shown.toStdString());
 }
 
-bool QuidletEdit::editorEnabled() const { return d->box->EditorEnabled(); }
+bool QuidletEdit::isEditorEnabled() const { return d->box->EditorEnabled(); }
 void QuidletEdit::setEditorEnabled(bool enabled) { d->box->SetEditorEnabled(enabled); }
 bool QuidletEdit::isReadOnly() const { return d->box->ReadOnly(); }
 void QuidletEdit::setReadOnly(bool readOnly) { d->box->SetReadOnly(readOnly); }
@@ -212,21 +209,52 @@ void QuidletEdit::setKeypadButtonHeight(int height)
 {
   d->box->CalculatorLook()->SetButtonHeight(std::max(0, height));
 }
-bool QuidletEdit::keypadFlat() const { return d->box->CalculatorLook()->Flat(); }
+bool QuidletEdit::isKeypadFlat() const { return d->box->CalculatorLook()->Flat(); }
 void QuidletEdit::setKeypadFlat(bool flat) { d->box->CalculatorLook()->SetFlat(flat); }
 
 QColor QuidletEdit::keypadColor() const { return ToQColor(d->box->CalculatorLook()->Color()); }
 void QuidletEdit::setKeypadColor(const QColor& color)
 {
-  d->box->CalculatorLook()->SetColor(color.isValid() ? FromQColor(color) : TCalculatorLook().Color());
+  d->colorSet = color.isValid();
+  if (d->colorSet) d->box->CalculatorLook()->SetColor(FromQColor(color));
+  d->applyLook();
 }
+void QuidletEdit::resetKeypadColor() { setKeypadColor(QColor()); }
+
 QColor QuidletEdit::keypadButtonColor() const { return ToQColor(d->box->CalculatorLook()->ButtonColor()); }
 void QuidletEdit::setKeypadButtonColor(const QColor& color)
 {
-  d->box->CalculatorLook()->SetButtonColor(color.isValid() ? FromQColor(color) : TCalculatorLook().ButtonColor());
+  d->buttonColorSet = color.isValid();
+  if (d->buttonColorSet) d->box->CalculatorLook()->SetButtonColor(FromQColor(color));
+  d->applyLook();
 }
+void QuidletEdit::resetKeypadButtonColor() { setKeypadButtonColor(QColor()); }
+
 QFont QuidletEdit::keypadFont() const { return ToQFont(*d->box->CalculatorLook()->Font()); }
-void QuidletEdit::setKeypadFont(const QFont& font) { AssignQFont(*d->box->CalculatorLook()->Font(), font); }
+void QuidletEdit::setKeypadFont(const QFont& font)
+{
+  AssignQFont(*d->box->CalculatorLook()->Font(), font);
+  d->fontSet = true;
+  d->applyLook();
+}
+void QuidletEdit::resetKeypadFont()
+{
+  d->fontSet = false;
+  d->applyLook();
+}
+
+bool QuidletEdit::hasHostLook() const { return d->hostLook; }
+
+void QuidletEdit::setHostLook(bool on)
+{
+  if (d->hostLook == on) return;
+  d->hostLook = on;
+  d->applyLook();
+  // The drop button goes where this look puts it.
+  d->box->Perform(WM_SIZE);
+  updateGeometry();
+  update();
+}
 
 QString QuidletEdit::extraKey(int key) const
 {
@@ -247,9 +275,34 @@ void QuidletEdit::setExtraKey(int key, const QString& caption)
   }
 }
 
+QStringList QuidletEdit::extraKeys() const
+{
+  QStringList captions;
+  for (int key = 1; key <= 4; ++key) captions << extraKey(key);
+  while (!captions.isEmpty() && captions.last().isEmpty()) captions.removeLast();
+  return captions;
+}
+
+void QuidletEdit::setExtraKeys(const QStringList& captions)
+{
+  if (captions.size() > 4) {
+    qWarning("QuidletEdit::setExtraKeys: the keypad has four extra keys, %d captions given; keys unchanged",
+             int(captions.size()));
+    return;
+  }
+  for (int key = 1; key <= 4; ++key) setExtraKey(key, captions.value(key - 1));
+}
+
 void QuidletEdit::setExtraKeyHandler(ExtraKeyHandler handler) { d->extraHandler = std::move(handler); }
 
 bool QuidletEdit::isCalculatorOpen() const { return d->box->DroppedDown(); }
+
+void QuidletEdit::clear()
+{
+  if (ControlPeer* peer = ControlPeer::of(d->box)) peer->call(nullptr, [&] { d->box->ClearAll(); });
+}
+
+void QuidletEdit::selectAll() { d->box->SelectAll(); }
 
 void QuidletEdit::openCalculator()
 {
@@ -260,18 +313,25 @@ void QuidletEdit::openCalculator()
   }
 }
 
+void QuidletEdit::closeCalculator()
+{
+  // The close request the keypad's own keys make: handled after this call returns.
+  if (TTabForm* popup = d->box->Popup(); popup && popup->HandleAllocated())
+    PostMessageA(popup->Handle(), WM_CLOSE, 0, 0);
+}
+
 QSize QuidletEdit::sizeHint() const
 {
   const QFontMetrics fm(font());
   const int button = d->box->DropButton() ? d->box->DropButton()->Width() : 0;
-  return {std::max(121, fm.horizontalAdvance(QLatin1Char('x')) * 17 + button), d->box->MinHeight()};
+  return {std::max(121, fm.horizontalAdvance(QLatin1Char('x')) * 17 + button), d->height()};
 }
 
 QSize QuidletEdit::minimumSizeHint() const
 {
   const QFontMetrics fm(font());
   const int button = d->box->DropButton() ? d->box->DropButton()->Width() : 0;
-  return {fm.horizontalAdvance(QLatin1Char('x')) * 4 + button + 4, d->box->MinHeight()};
+  return {fm.horizontalAdvance(QLatin1Char('x')) * 4 + button + 4, d->height()};
 }
 
 void QuidletEdit::resizeEvent(QResizeEvent* event)
@@ -287,7 +347,17 @@ void QuidletEdit::changeEvent(QEvent* event)
   case QEvent::EnabledChange: d->box->SetEnabled(isEnabled()); break;
   case QEvent::FontChange:
     AssignQFont(*d->box->Font(), font());
+    if (d->hostLook && !d->fontSet) d->applyLook();
     updateGeometry(); // the minimum height follows the font
+    break;
+  case QEvent::PaletteChange:
+    if (d->hostLook) d->keypadShown();
+    break;
+  case QEvent::StyleChange:
+    if (d->hostLook) {
+      d->box->Perform(WM_SIZE);
+      updateGeometry();
+    }
     break;
   default: break;
   }

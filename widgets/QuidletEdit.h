@@ -12,20 +12,25 @@
 //
 // The program needs a QApplication before the first QuidletEdit is made; the
 // box attaches to it and leaves its palette, fonts and quit behaviour alone.
-// The widget takes part in layouts (its height is the box's minimum height),
-// in the focus chain (Tab, Backtab, setTabOrder, setFocus: its focus proxy is
-// the edit inside), and follows setEnabled, setFont, setToolTip and the
-// host's style wherever the keypad looks below do not set colours of their own.
+// The widget takes part in layouts (as tall as the style's line edits; with
+// hostLook off, the box's own minimum height), in the focus chain (Tab,
+// Backtab, setTabOrder, setFocus: its focus proxy is the edit inside), and
+// follows setEnabled, setFont, setToolTip and the host's style and palette
+// wherever the keypad looks below do not set colours of their own.
 //
 // Errors raised while the box handles input (a failed calculation, an
 // exception thrown by the extra-key handler) never reach the host's event
 // loop: they are announced through errorOccurred and then go to the box's
 // usual error report (an error box, or the handler the box's application
 // object was given).
+//
+// The header uses Q_SIGNALS and Q_SLOTS only, so programs built with
+// QT_NO_KEYWORDS can include it.
 
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -43,24 +48,46 @@ class QuidletEdit : public QWidget {
   // number text with '.', rounding it correctly to the box's precision.
   Q_PROPERTY(QString exactValue READ exactValue WRITE setExactValue NOTIFY textChanged STORED false)
   // Whether characters other than the calculator keys may be typed.
-  Q_PROPERTY(bool editorEnabled READ editorEnabled WRITE setEditorEnabled)
+  Q_PROPERTY(bool editorEnabled READ isEditorEnabled WRITE setEditorEnabled)
   Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
   // The keypad's looks: key size in pixels (0: the default size), flat
-  // keys, the keypad's colour and its keys' colour (invalid: the defaults),
-  // and the key captions' font.
+  // keys, the keypad's colour and its keys' colour (reset, or set invalid:
+  // the defaults), and the key captions' font.
   Q_PROPERTY(int keypadButtonWidth READ keypadButtonWidth WRITE setKeypadButtonWidth)
   Q_PROPERTY(int keypadButtonHeight READ keypadButtonHeight WRITE setKeypadButtonHeight)
-  Q_PROPERTY(bool keypadFlat READ keypadFlat WRITE setKeypadFlat)
-  Q_PROPERTY(QColor keypadColor READ keypadColor WRITE setKeypadColor)
-  Q_PROPERTY(QColor keypadButtonColor READ keypadButtonColor WRITE setKeypadButtonColor)
-  Q_PROPERTY(QFont keypadFont READ keypadFont WRITE setKeypadFont)
-  // Captions of the four extra keys; an empty caption hides its row.
-  Q_PROPERTY(QString extraKey1 READ extraKey1 WRITE setExtraKey1)
-  Q_PROPERTY(QString extraKey2 READ extraKey2 WRITE setExtraKey2)
-  Q_PROPERTY(QString extraKey3 READ extraKey3 WRITE setExtraKey3)
-  Q_PROPERTY(QString extraKey4 READ extraKey4 WRITE setExtraKey4)
+  Q_PROPERTY(bool keypadFlat READ isKeypadFlat WRITE setKeypadFlat)
+  Q_PROPERTY(QColor keypadColor READ keypadColor WRITE setKeypadColor RESET resetKeypadColor)
+  Q_PROPERTY(QColor keypadButtonColor READ keypadButtonColor WRITE setKeypadButtonColor RESET resetKeypadButtonColor)
+  Q_PROPERTY(QFont keypadFont READ keypadFont WRITE setKeypadFont RESET resetKeypadFont)
+  // Whether the box looks as the host's style draws its own widgets (the
+  // default): the frame and height of a line edit, the drop button as an
+  // editable combo box's, the keypad in the palette with keys drawn as push
+  // buttons (tool buttons when keypadFlat), following palette and style
+  // changes, an open keypad too. Colours and a font set above win. False:
+  // the classic looks of the box on the library's own forms.
+  Q_PROPERTY(bool hostLook READ hasHostLook WRITE setHostLook)
+  // Captions of the extra keys, one per keypad row (at most four); an empty
+  // caption leaves its row without one.
+  Q_PROPERTY(QStringList extraKeys READ extraKeys WRITE setExtraKeys)
+  // The same captions one by one, as earlier .ui files set them.
+  Q_PROPERTY(QString extraKey1 READ extraKey1 WRITE setExtraKey1 DESIGNABLE false)
+  Q_PROPERTY(QString extraKey2 READ extraKey2 WRITE setExtraKey2 DESIGNABLE false)
+  Q_PROPERTY(QString extraKey3 READ extraKey3 WRITE setExtraKey3 DESIGNABLE false)
+  Q_PROPERTY(QString extraKey4 READ extraKey4 WRITE setExtraKey4 DESIGNABLE false)
 
 public:
+  // What errorOccurred reports.
+  enum class Error {
+    DivisionByZero,   // a division by zero
+    Overflow,         // a result (or a value set) beyond the box's range
+    InvalidOperation, // 0 / 0 and the like
+    NotANumber,       // the display, or a value set, is no number
+    PasteRefused,     // a paste (or drop) that holds no amount the box takes
+    ExtraKeyFailed,   // the extra-key handler threw
+    UnknownError,     // any other error of the box
+  };
+  Q_ENUM(Error)
+
   // Called when extra key Key (1 to 4) is pressed, with the box's value; a
   // changed Value becomes the box's text. An exception it throws is reported
   // (errorOccurred, then the error report) and leaves the text as it was.
@@ -70,15 +97,13 @@ public:
   ~QuidletEdit() override;
 
   QString text() const;
-  void setText(const QString& text);
   double value() const;
-  // A value that is not finite is refused: errorOccurred, text unchanged.
-  void setValue(double value);
   QString exactValue() const;
   // Text that is not a number is refused: errorOccurred, text unchanged.
   void setExactValue(const QString& value);
 
-  bool editorEnabled() const;
+  bool isEditorEnabled() const;
+  bool editorEnabled() const { return isEditorEnabled(); }
   void setEditorEnabled(bool enabled);
   bool isReadOnly() const;
   void setReadOnly(bool readOnly);
@@ -87,15 +112,26 @@ public:
   void setKeypadButtonWidth(int width);
   int keypadButtonHeight() const;
   void setKeypadButtonHeight(int height);
-  bool keypadFlat() const;
+  bool isKeypadFlat() const;
+  bool keypadFlat() const { return isKeypadFlat(); }
   void setKeypadFlat(bool flat);
   QColor keypadColor() const;
   void setKeypadColor(const QColor& color);
+  void resetKeypadColor();
   QColor keypadButtonColor() const;
   void setKeypadButtonColor(const QColor& color);
+  void resetKeypadButtonColor();
   QFont keypadFont() const;
   void setKeypadFont(const QFont& font);
+  void resetKeypadFont();
 
+  bool hasHostLook() const;
+  void setHostLook(bool on);
+
+  // Four captions, "" where a row has no extra key (trailing empty ones left out).
+  QStringList extraKeys() const;
+  // Up to four captions; more than four is refused (errorOccurred), keys unchanged.
+  void setExtraKeys(const QStringList& captions);
   QString extraKey(int key) const; // key 1 to 4; "" for any other
   void setExtraKey(int key, const QString& caption);
   QString extraKey1() const { return extraKey(1); }
@@ -111,35 +147,45 @@ public:
 
   // The keypad is open.
   bool isCalculatorOpen() const;
-  // Opens the keypad under the box (as the drop button does).
-  void openCalculator();
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
-signals:
+public Q_SLOTS:
+  void setText(const QString& text);
+  // A value that is not finite is refused: errorOccurred, text unchanged.
+  void setValue(double value);
+  // Clears the whole calculation, as the C key: "0", nothing pending.
+  void clear();
+  void selectAll();
+  // Opens the keypad under the box (as the drop button does).
+  void openCalculator();
+  // Closes an open keypad, as Esc in it does.
+  void closeCalculator();
+
+Q_SIGNALS:
   // Once per change of the text, whoever made it.
   void textChanged(const QString& text);
   // Once per change of the number the text reads (not for "1" -> "1.").
   void valueChanged(double value);
+  // Enter or Return in the box (the keypad closed), after the calculation it completes.
+  void returnPressed();
+  // Enter or Return in the box, or the focus leaving it after a change
+  // (not to its own keypad).
+  void editingFinished();
   void calculatorOpened();
   void calculatorClosed();
-  // An error the box reported: the exception's class name ("EZeroDivide")
-  // and its message.
-  void errorOccurred(const QString& className, const QString& message);
+  // An error the box reported, and its message.
+  void errorOccurred(QuidletEdit::Error error, const QString& message);
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  void boxChanged();
-  void popupOpened();
-  void popupClosed();
-
-  class Box;
-  friend class Box;
   struct Private;
+  friend struct Private;
   std::unique_ptr<Private> d;
 };

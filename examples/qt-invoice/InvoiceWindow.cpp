@@ -24,7 +24,7 @@ InvoiceWindow::InvoiceWindow(QWidget* parent) : QMainWindow(parent), m_ui(std::m
   // The boxes still show their errors in a message box; the status bar keeps the last one.
   for (QuidletEdit* box : {m_ui->net, m_ui->rate, m_ui->gross})
     connect(box, &QuidletEdit::errorOccurred, this,
-            [this](const QString&, const QString& message) { statusBar()->showMessage(message, 5000); });
+            [this](QuidletEdit::Error, const QString& message) { statusBar()->showMessage(message, 5000); });
   recompute();
 }
 

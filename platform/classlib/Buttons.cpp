@@ -47,6 +47,13 @@ void TSpeedButton::SetFlat(bool Value)
   Invalidate();
 }
 
+void TSpeedButton::SetDrawing(TButtonDrawing Value)
+{
+  if (FDrawing == Value) return;
+  FDrawing = Value;
+  Invalidate();
+}
+
 void TSpeedButton::SetGlyph(const TBitmap* Value) { FGlyph->Assign(Value); }
 
 void TSpeedButton::GlyphChanged()

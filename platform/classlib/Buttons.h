@@ -12,6 +12,15 @@ namespace quidlet {
 enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
 QUIDLET_ENUM_NAMES(TButtonState, "bsUp", "bsDisabled", "bsDown", "bsExclusive")
 
+// Who draws the button's face. bdClassic: the library's own edges.
+// bdStyledButton: the toolkit's style, as its push buttons (tool buttons when
+// Flat), in its palette; the control's Color, unless taken from its parent,
+// is the face; glyph and caption go on it as on a classic button.
+// bdStyledDropDown: the style's drop-down part of an editable combo box whose
+// edit field is the button's parent; a button with a glyph stays classic.
+enum TButtonDrawing { bdClassic, bdStyledButton, bdStyledDropDown };
+QUIDLET_ENUM_NAMES(TButtonDrawing, "bdClassic", "bdStyledButton", "bdStyledDropDown")
+
 class TWSSpeedButton;
 
 class TSpeedButton : public TGraphicControl {
@@ -35,6 +44,8 @@ public:
   int Spacing() const { return FSpacing; }
   void SetSpacing(int Value);
 
+  TButtonDrawing Drawing() const { return FDrawing; }
+  void SetDrawing(TButtonDrawing Value);
   // bsDown while the left button is held over the button.
   TButtonState State() const { return FState; }
   // The mouse is over the button (a flat button shows its edge).
@@ -60,6 +71,7 @@ private:
 
   std::unique_ptr<TBitmap> FGlyph;
   bool FFlat = false;
+  TButtonDrawing FDrawing = bdClassic;
   int FMargin = -1;
   int FSpacing = 4;
   TButtonState FState = bsUp;

@@ -36,6 +36,7 @@ void TakeActivationLikeAnErrorBox()
 {
   QPointer<QWidget> Previous = QApplication::activeWindow();
   QWidget Box(nullptr, Qt::Dialog);
+  Box.setWindowModality(Qt::ApplicationModal);
   Box.setWindowTitle("Error");
   Box.resize(200, 80);
   Box.show();

@@ -28,11 +28,24 @@ TEST(DesignerPlugin, OffersTheWidgetWithItsProperties)
   // Designer's property editor lists what the meta-object declares.
   for (const char* name : {"text", "value", "exactValue", "editorEnabled", "readOnly", "keypadButtonWidth",
                            "keypadButtonHeight", "keypadFlat", "keypadColor", "keypadButtonColor", "keypadFont",
-                           "extraKey1", "extraKey2", "extraKey3", "extraKey4"}) {
+                           "extraKeys", "hostLook"}) {
     const int index = w->metaObject()->indexOfProperty(name);
     ASSERT_GE(index, 0) << name;
     EXPECT_TRUE(w->metaObject()->property(index).isWritable()) << name;
+    EXPECT_TRUE(w->metaObject()->property(index).isDesignable()) << name;
   }
+  // Earlier .ui files set the extra keys one by one; Designer no longer offers them.
+  for (const char* name : {"extraKey1", "extraKey2", "extraKey3", "extraKey4"}) {
+    const int index = w->metaObject()->indexOfProperty(name);
+    ASSERT_GE(index, 0) << name;
+    EXPECT_TRUE(w->metaObject()->property(index).isWritable()) << name;
+    EXPECT_FALSE(w->metaObject()->property(index).isDesignable()) << name;
+  }
+  // Designer's signal/slot editor lists the slots and signals.
+  for (const char* slot : {"clear()", "selectAll()", "openCalculator()", "closeCalculator()", "setValue(double)"})
+    EXPECT_GE(w->metaObject()->indexOfSlot(slot), 0) << slot;
+  for (const char* signal : {"editingFinished()", "returnPressed()", "errorOccurred(QuidletEdit::Error,QString)"})
+    EXPECT_GE(w->metaObject()->indexOfSignal(signal), 0) << signal;
   EXPECT_TRUE(w->setProperty("text", QStringLiteral("12")));
   EXPECT_EQ(w->property("value").toDouble(), 12.0);
 }

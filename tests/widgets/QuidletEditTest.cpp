@@ -25,27 +25,15 @@
 #include "classlib/Forms.h"
 #include "classlib/qt/ControlPeer.h"
 #include "rtl/NumberText.h"
+#include "KeypadLookup.h"
 #include "support/QtTestSupport.h"
 #include "ui_TwoBoxes.h"
 
+using quidlet_test::KeypadKey;
+using quidlet_test::OpenKeypad;
 using quidlet_test::WaitFor;
 
 namespace {
-
-// The keypad that is open (one at a time in these tests), or nullptr.
-TTabForm* OpenKeypad()
-{
-  for (int i = 0; i < Screen->FormCount(); ++i)
-    if (auto* f = dynamic_cast<TTabForm*>(Screen->Forms(i)); f && f->Visible()) return f;
-  return nullptr;
-}
-
-TSpeedButton* KeypadKey(TTabForm* Keypad, int Tag)
-{
-  for (int i = 0; i < Keypad->ComponentCount(); ++i)
-    if (auto* k = dynamic_cast<TSpeedButton*>(Keypad->Components(i)); k && k->Tag() == Tag) return k;
-  return nullptr;
-}
 
 void Activate(QWidget* Window)
 {
@@ -274,7 +262,8 @@ TEST_F(QuidletEditTest, SignalsFireOncePerChange)
   EXPECT_EQ(edit->text(), QStringLiteral("abc"));
   EXPECT_EQ(text.count(), 0);
   ASSERT_EQ(errors.count(), 2);
-  EXPECT_EQ(errors.at(1).at(0).toString(), QStringLiteral("EConvertError"));
+  EXPECT_EQ(errors.at(0).at(0).value<QuidletEdit::Error>(), QuidletEdit::Error::NotANumber);
+  EXPECT_EQ(errors.at(1).at(0).value<QuidletEdit::Error>(), QuidletEdit::Error::NotANumber);
 }
 
 TEST_F(QuidletEditTest, ExactValueUsesAPointWhateverTheLocale)
@@ -321,7 +310,7 @@ TEST_F(QuidletEditTest, ExtraKeyErrorsReachTheSignalAndTheErrorReport)
 
     EXPECT_EQ(calls, 1);
     ASSERT_EQ(errors.count(), 1);
-    EXPECT_EQ(errors.at(0).at(0).toString(), QStringLiteral("EConvertError"));
+    EXPECT_EQ(errors.at(0).at(0).value<QuidletEdit::Error>(), QuidletEdit::Error::ExtraKeyFailed);
     EXPECT_EQ(errors.at(0).at(1).toString(), QStringLiteral("Rate table missing"));
     EXPECT_EQ(edit->text(), QStringLiteral("7"));
     if (withHandler) {

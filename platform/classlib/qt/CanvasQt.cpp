@@ -30,19 +30,21 @@ QRect toQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.
 
 } // namespace
 
+QColor CanvasQt::color(TColor Color) const { return m_system ? ToQColor(Color, *m_system) : ToQColor(Color); }
+
 void CanvasQt::Rectangle(const TRect& R, const TPen& Pen, const TBrush& Brush)
 {
   QRect r = toQRect(R);
   if (r.isEmpty()) return;
   const bool fill = Brush.Style() != bsClear;
-  const QColor brushColor = ToQColor(Brush.Color());
+  const QColor brushColor = color(Brush.Color());
   if (Pen.Style() == psClear) {
     // Without an outline the filled area ends one pixel short on the right and bottom.
     r.adjust(0, 0, -1, -1);
     if (fill && !r.isEmpty()) m_painter.fillRect(r, brushColor);
     return;
   }
-  const QColor penColor = ToQColor(Pen.Color());
+  const QColor penColor = color(Pen.Color());
   if (fill && penColor == brushColor) {
     m_painter.fillRect(r, penColor);
     return;
@@ -56,7 +58,7 @@ void CanvasQt::Rectangle(const TRect& R, const TPen& Pen, const TBrush& Brush)
 void CanvasQt::FillRect(const TRect& R, const TBrush& Brush)
 {
   const QRect r = toQRect(R);
-  if (!r.isEmpty()) m_painter.fillRect(r, ToQColor(Brush.Color()));
+  if (!r.isEmpty()) m_painter.fillRect(r, color(Brush.Color()));
 }
 
 void CanvasQt::TextOut(int X, int Y, const String& Text, const TFont& Font, const TBrush& Brush)
@@ -64,9 +66,9 @@ void CanvasQt::TextOut(int X, int Y, const String& Text, const TFont& Font, cons
   const QFont font = ToQFont(Font);
   const PreparedText& prepared =
       PreparedTextFor(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())), font);
-  if (Brush.Style() != bsClear) m_painter.fillRect(X, Y, prepared.Width, prepared.Height, ToQColor(Brush.Color()));
+  if (Brush.Style() != bsClear) m_painter.fillRect(X, Y, prepared.Width, prepared.Height, color(Brush.Color()));
   m_painter.setFont(font);
-  m_painter.setPen(ToQColor(Font.Color()));
+  m_painter.setPen(color(Font.Color()));
   m_painter.drawStaticText(X, Y, prepared.Text);
 }
 

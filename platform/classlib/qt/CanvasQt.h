@@ -14,7 +14,9 @@ namespace quidlet {
 
 class CanvasQt : public TWSCanvas {
 public:
-  explicit CanvasQt(QPainter& painter) : m_painter(painter) {}
+  // System colours come from System (a window's own palette) where given,
+  // else from the application's.
+  explicit CanvasQt(QPainter& painter, const QPalette* System = nullptr) : m_painter(painter), m_system(System) {}
 
   QPainter& painter() const { return m_painter; }
 
@@ -23,7 +25,10 @@ public:
   void TextOut(int X, int Y, const String& Text, const TFont& Font, const TBrush& Brush) override;
 
 private:
+  QColor color(TColor Color) const;
+
   QPainter& m_painter;
+  const QPalette* m_system = nullptr;
 };
 
 } // namespace quidlet

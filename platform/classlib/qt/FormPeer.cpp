@@ -182,7 +182,9 @@ void FormPeer::paintEvent(QPaintEvent*)
   if (!f) return;
   paint([&] {
     QPainter painter(this);
-    CanvasQt surface(painter);
+    // A form that paints itself holds no colour of its own in its palette:
+    // its system colours are those of the palette it was given (a host's).
+    CanvasQt surface(painter, testAttribute(Qt::WA_OpaquePaintEvent) ? &palette() : nullptr);
     f->PaintOn(surface);
   });
 }

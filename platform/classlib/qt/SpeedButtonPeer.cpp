@@ -2,6 +2,10 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionToolButton>
 
 #include <vector>
 
@@ -139,6 +143,11 @@ QSize SpeedButtonPeer::sizeHint() const
   return QSize(button()->Width(), button()->Height());
 }
 
+void SpeedButtonPeer::ApplyColor()
+{
+  if (button() && button()->Drawing() != bdClassic) update();
+}
+
 void SpeedButtonPeer::paintEvent(QPaintEvent*)
 {
   TSpeedButton* Button = button();
@@ -148,6 +157,11 @@ void SpeedButtonPeer::paintEvent(QPaintEvent*)
   const bool Enabled = Button->Enabled();
   const bool Down = Button->State() == bsDown && Enabled;
 
+  if (Button->Drawing() != bdClassic && paintStyledFace(Painter, Down)) {
+    // A styled face lies in the widget's own palette, system colours too.
+    paintGlyphAndCaption(Painter, Down, ToQColor(Button->Font()->Color(), palette()));
+    return;
+  }
   if (!Button->Flat()) {
     const QColor Highlight = ToQColor(clBtnHighlight), Shadow = ToQColor(clBtnShadow);
     const QColor DkShadow = ToQColor(cl3DDkShadow), Light = ToQColor(cl3DLight);
@@ -165,10 +179,70 @@ void SpeedButtonPeer::paintEvent(QPaintEvent*)
   } else if (Button->MouseInControl() && Enabled) {
     DrawEdge(Painter, R, ToQColor(clBtnHighlight), ToQColor(clBtnShadow));
   }
+  paintGlyphAndCaption(Painter, Down, ToQColor(Button->Font()->Color()));
+}
 
+bool SpeedButtonPeer::paintStyledFace(QPainter& Painter, bool Down)
+{
+  TSpeedButton* Button = button();
+  const bool Hover = Button->MouseInControl() && Button->Enabled();
+  if (Button->Drawing() == bdStyledDropDown) {
+    // A picture of the program's own wins over the style's arrow.
+    QWidget* Field = parentWidget();
+    if (!m_glyph.isNull() || !Field) return false;
+    // The whole combo box as its edit field stands, drawn with this button
+    // where its arrow goes: what shows here is what the style draws there.
+    QStyleOptionComboBox Option;
+    Option.initFrom(Field);
+    Option.rect = Field->rect().translated(-pos());
+    Option.editable = true;
+    Option.frame = true;
+    Option.subControls = QStyle::SC_All;
+    Option.state &= ~QStyle::State_HasFocus;
+    if (Down) {
+      Option.state |= QStyle::State_Sunken | QStyle::State_On;
+      Option.activeSubControls = QStyle::SC_ComboBoxArrow;
+    } else if (Hover) {
+      Option.state |= QStyle::State_MouseOver;
+      Option.activeSubControls = QStyle::SC_ComboBoxArrow;
+    }
+    Painter.save();
+    Painter.setClipRect(rect());
+    style()->drawComplexControl(QStyle::CC_ComboBox, &Option, &Painter, Field);
+    Painter.restore();
+    return true;
+  }
+  QPalette Palette = palette();
+  if (!Button->ParentColor()) Palette.setColor(QPalette::Button, ToQColor(Button->Color(), palette()));
+  if (Button->Flat()) {
+    QStyleOptionToolButton Option;
+    Option.initFrom(this);
+    Option.palette = Palette;
+    Option.subControls = QStyle::SC_ToolButton;
+    Option.state |= QStyle::State_AutoRaise;
+    Option.state &= ~QStyle::State_HasFocus;
+    if (Down) Option.state |= QStyle::State_Sunken;
+    else if (Hover) Option.state |= QStyle::State_Raised;
+    if (Down || Hover) Option.activeSubControls = QStyle::SC_ToolButton;
+    style()->drawComplexControl(QStyle::CC_ToolButton, &Option, &Painter, this);
+  } else {
+    QStyleOptionButton Option;
+    Option.initFrom(this);
+    Option.palette = Palette;
+    Option.state &= ~QStyle::State_HasFocus;
+    Option.state |= Down ? QStyle::State_Sunken : QStyle::State_Raised;
+    style()->drawControl(QStyle::CE_PushButtonBevel, &Option, &Painter, this);
+  }
+  return true;
+}
+
+void SpeedButtonPeer::paintGlyphAndCaption(QPainter& Painter, bool Down, const QColor& TextColor)
+{
+  TSpeedButton* Button = button();
+  const bool Enabled = Button->Enabled();
   if (m_captionStale) prepareCaption();
   if (m_glyph.isNull() && m_captionSize.isEmpty()) return;
-  const SpeedButtonLayout L = LayoutSpeedButton(R.size(), m_glyph.size() / m_glyph.devicePixelRatio(),
+  const SpeedButtonLayout L = LayoutSpeedButton(rect().size(), m_glyph.size() / m_glyph.devicePixelRatio(),
                                                 m_captionSize, Button->Margin(), Button->Spacing());
   // Pressed, the picture and the caption sink by one pixel.
   const QPoint Offset = Down ? QPoint(1, 1) : QPoint(0, 0);
@@ -180,7 +254,7 @@ void SpeedButtonPeer::paintEvent(QPaintEvent*)
   if (!m_captionSize.isEmpty()) {
     Painter.setFont(m_font);
     if (Enabled) {
-      Painter.setPen(ToQColor(Button->Font()->Color()));
+      Painter.setPen(TextColor);
     } else {
       // Greyed: an embossed caption, as disabled text is drawn.
       Painter.setPen(ToQColor(clBtnHighlight));

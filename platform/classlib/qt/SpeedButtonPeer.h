@@ -6,6 +6,7 @@
 // it draws.
 
 #include <QAbstractButton>
+#include <QPainter>
 #include <QFont>
 #include <QPixmap>
 #include <QPoint>
@@ -38,9 +39,10 @@ public:
   QWidget* widget() override { return this; }
   void ApplyText() override;
   void ApplyFont() override;
-  // A speed button has no background of its own: whatever the control's
-  // colour, its parent's painting shows through.
-  void ApplyColor() override {}
+  // A classic speed button has no background of its own: whatever the
+  // control's colour, its parent's painting shows through. A styled one
+  // takes its colour as its face.
+  void ApplyColor() override;
 
   // The control's picture changed: rebuild the cached pixmap (once per change).
   void GlyphChanged() override;
@@ -58,6 +60,9 @@ private:
   TSpeedButton* button() const;
   void pressedByAccessibility();
   void prepareCaption();
+  // The face the style draws; false where the classic edges are drawn instead.
+  bool paintStyledFace(QPainter& Painter, bool Down);
+  void paintGlyphAndCaption(QPainter& Painter, bool Down, const QColor& TextColor);
 
   QPixmap m_glyph;
   QFont m_font;
