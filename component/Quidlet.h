@@ -107,8 +107,6 @@ private:
   void KeypadAction(TObject* Sender, int Tag);
   // An action of the popup or the keypad for the input of Rule.
   void ApplyPopupAction(TInputAction Action, const TInputRule& Rule, TObject* Sender, TTabForm* Popup);
-  // Moves the keypad's keyboard focus to the next key in the arrow's direction.
-  void MoveKeypadFocus(TTabForm* Popup, Word Direction);
 
   TDropCalculatorButton* FDropButton = nullptr;
   bool FEditorEnabled = false;

@@ -98,7 +98,7 @@ void TQuidlet::ApplyPopupAction(TInputAction Action, const TInputRule& Rule, TOb
     break;
   case iaExtraButton: ExtraButtonStep(Sender, Rule.Tag - ktExtra1 + 1); break;
   case iaMoveFocus:
-    if (Popup) MoveKeypadFocus(Popup, Rule.VirtualKey);
+    if (Popup) Popup->MoveFocus(Rule.VirtualKey);
     break;
   case iaPressKey: KeypadAction(Popup ? Popup->KeyWithTag(Rule.Tag) : nullptr, Rule.Tag); break;
   case iaPressFocused:
