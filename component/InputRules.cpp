@@ -75,14 +75,6 @@ const TInputRule& PointRow()
   return Row;
 }
 
-// The grouping character of the regional convention as it is commonly
-// written: "." where the comma separates decimals, "," elsewhere. Typed, it
-// is ignored: turned into a second separator it would make "1.234,56" unreadable.
-char16_t GroupingChar()
-{
-  return TCalculatorInput::SeparatorChar() == u',' ? u'.' : u',';
-}
-
 // A typed character that means the decimal separator: the regional one, a
 // point where the point groups nothing, and whatever the numeric keypad's
 // decimal key types (a point on many layouts, whatever the region).
@@ -90,7 +82,7 @@ bool MeansSeparator(char16_t Key, bool DecimalKey)
 {
   if (DecimalKey && (Key == u'.' || Key == u','))
     return true;
-  return Key == TCalculatorInput::SeparatorChar() || (Key == u'.' && Key != GroupingChar());
+  return Key == TCalculatorInput::SeparatorChar() || (Key == u'.' && Key != TCalculatorInput::GroupingChar());
 }
 
 // The display holds UTF-8; pasted text may hold more than ASCII, so count
@@ -143,6 +135,11 @@ char16_t TCalculatorInput::SeparatorChar()
   return static_cast<char16_t>(static_cast<unsigned char>(DecimalSeparator()));
 }
 
+char16_t TCalculatorInput::GroupingChar()
+{
+  return SeparatorChar() == u',' ? u'.' : u',';
+}
+
 bool TCalculatorInput::ApplyAction(TInputAction Action, char16_t Key)
 {
   switch (Action) {
@@ -173,8 +170,8 @@ void TCalculatorInput::DigitRule(char16_t Digit)
   if (StartsNumber()) {
     SetDisplayText(DigitText);
     NewEntry = false;
-  } else {
-    SetDisplayText(DisplayText() + DigitText);
+  } else if (const String Entry = DisplayText() + DigitText; AcceptsEntry(Entry)) {
+    SetDisplayText(Entry);
   }
 }
 

@@ -97,6 +97,10 @@ public:
   // The regional decimal separator as a typed character. Point keys put it,
   // so that what the user enters always reads back as number text.
   static char16_t SeparatorChar();
+  // The grouping character of the regional convention as it is commonly
+  // written: "." where the comma separates decimals, "," elsewhere. Typed, it
+  // is ignored: turned into a second separator it would make "1.234,56" unreadable.
+  static char16_t GroupingChar();
 
 protected:
   TCalculatorInput() = default;
@@ -108,6 +112,8 @@ protected:
   // The display was replaced by the start of a number; a host with a caret
   // puts it at the end.
   virtual void CaretToEnd() {}
+  // Whether a digit may grow the number being entered into Entry.
+  virtual bool AcceptsEntry(const String& /*Entry*/) const { return true; }
 };
 
 } // namespace quidlet

@@ -96,6 +96,7 @@ void TQuidlet::PendingChanged() { UpdateAccessibleDescription(); }
 
 void TQuidlet::Change()
 {
+  FEntryReported = false;
   UpdateAccessibleDescription();
   inherited::Change();
 }
@@ -250,6 +251,7 @@ void TQuidlet::PasteAmount(const String& Text)
   Extended Value = 0;
   if (!TryStrToFloat(*Amount, Value, '.'))
     throw EConvertError(FormatMessage("'%s' is too large an amount", {PasteExcerpt(Text)}));
+  if (FDecimals >= 0) Value = Rounded(Value);
   // "-0" is no amount anybody means.
   const String Display = FloatToStr(Value == 0 ? 0.0L : Value);
   // A limit that would cut the amount refuses it whole: a cut amount is a different one.
@@ -321,6 +323,10 @@ QUIDLET_PUBLISHED(TQuidlet, B)
     B.Publish(Event);
   B.Event("OnClickBtn", &TQuidlet::OnClickBtn);
   B.Event("OnExtraButtonClick", &TQuidlet::OnExtraButtonClick);
+  // Settings beyond the classic box, after everything it stores.
+  B.Integer("Decimals", &TQuidlet::Decimals, &TQuidlet::SetDecimals).Default(-1);
+  B.Float("MinValue", &TQuidlet::MinValue, &TQuidlet::SetMinValue).Default(0);
+  B.Float("MaxValue", &TQuidlet::MaxValue, &TQuidlet::SetMaxValue).Default(0);
 }
 
 } // namespace quidlet

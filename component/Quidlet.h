@@ -44,6 +44,19 @@ public:
   TNotifyEvent OnClickBtn;
   TExtraButtonClickEvent OnExtraButtonClick;
 
+  // The value's settings (QuidletValue.cpp); with the defaults they do nothing.
+  // Results are rounded to Decimals places (-1: as calculated; 0 to 18).
+  int Decimals() const { return FDecimals; }
+  void SetDecimals(int Value);
+  // Results outside [MinValue, MaxValue] are refused; both 0: no limits.
+  Extended MinValue() const { return FMinValue; }
+  void SetMinValue(Extended Value);
+  Extended MaxValue() const { return FMaxValue; }
+  void SetMaxValue(Extended Value);
+  bool HasLimits() const { return FMinValue != 0 || FMaxValue != 0; }
+  // The text reads as a number within the limits.
+  bool HasAcceptableInput() const;
+
   // Nil before construction ends and after destruction begins.
   TDropCalculatorButton* DropButton() const { return FDropButton; }
   // The popup most recently opened; nil once it has been destroyed.
@@ -75,6 +88,8 @@ protected:
   String DisplayText() const override;
   void SetDisplayText(const String& Value) override;
   void PendingChanged() override;
+  Extended AcceptResult(Extended Value) override;
+  bool AcceptsEntry(const String& Entry) const override;
   void CaretToEnd() override;
   void Change() override;
   // The display and the pending operation, for screen readers.
@@ -92,6 +107,7 @@ protected:
   void WMCut(TMessage& Message) override;
   void WMPaste(TMessage& Message) override;
   void CMEnter(TMessage& Message) override;
+  void CMExit(TMessage& Message) override;
 
   // Pasted text that reads as an amount replaces the display as the
   // calculator writes it; other text raises EConvertError and changes nothing.
@@ -101,6 +117,11 @@ protected:
   int GetMinHeight();
 
 private:
+  // Value rounded to Decimals as the display would show it.
+  Extended Rounded(Extended Value) const;
+  // Raises ERangeError naming the limits when Value is outside them.
+  void CheckLimits(Extended Value) const;
+
   void CloseRequest(TObject* Sender);
   void ExtraButtonStep(TObject* Sender, int Index);
   // What the keypad key with this Tag does; Sender is the key, if there is one.
@@ -118,6 +139,12 @@ private:
   bool FKeyPressTaken = false;
   std::unique_ptr<TCalculatorLook> FCalculatorLook;
   std::unique_ptr<TExtraButtons> FExtraButtons;
+
+  int FDecimals = -1;
+  Extended FMinValue = 0;
+  Extended FMaxValue = 0;
+  // An entry outside the limits is reported once when the focus leaves it.
+  bool FEntryReported = false;
 };
 
 } // namespace quidlet

@@ -8,6 +8,8 @@
 #include "rtl/NumberText.h"
 #include "winapi/WinApi.h"
 
+#include <algorithm>
+
 namespace quidlet {
 
 void TQuidlet::CaretToEnd()
@@ -36,6 +38,15 @@ void TQuidlet::KeyPress(Char& Key)
       CaretToEnd();
       NewEntry = false;
       return;
+    }
+    if (FDecimals >= 0) {
+      String Entry = Text();
+      const int Start = std::clamp(SelStart(), 0, int(Entry.size()));
+      Entry.replace(size_t(Start), size_t(std::clamp(SelLength(), 0, int(Entry.size()) - Start)), 1, char(Key));
+      if (!AcceptsEntry(Entry)) {
+        Key = 0;
+        return;
+      }
     }
     break;
   case iaTypedPoint:
@@ -123,7 +134,7 @@ void TQuidlet::ExtraButtonStep(TObject* Sender, int Index)
     OnExtraButtonClick(Sender, Index, Value);
   // Exact comparison; an unordered result (NaN) keeps the text as well.
   if (Value < Original || Value > Original)
-    SetDisplayText(FloatToStr(Value));
+    SetDisplayText(FloatToStr(AcceptResult(Value)));
 }
 
 void TQuidlet::KeypadButtonClick(TObject* Sender)

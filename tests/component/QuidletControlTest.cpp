@@ -82,7 +82,8 @@ TEST_F(QuidletControlTest, PublishedInterface)
     "MaxLength", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ReadOnly", "ShowHint",
     "TabOrder", "Visible", "Height", "Width", "OnChange", "OnClick", "OnDblClick", "OnDragDrop",
     "OnDragOver", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
-    "OnMouseMove", "OnMouseUp", "OnStartDrag", "OnClickBtn", "OnExtraButtonClick"};
+    "OnMouseMove", "OnMouseUp", "OnStartDrag", "OnClickBtn", "OnExtraButtonClick", "Decimals", "MinValue",
+    "MaxValue"};
   std::vector<String> Expected;
   if (!Published(Base, "TabStop"))
     Expected.push_back("TabStop");
