@@ -49,7 +49,7 @@ protected:
   // raising, before anything has changed.
   virtual Extended AcceptResult(Extended Value) { return Value; }
 
-private:
+  // The display as a number; an empty display reads as 0.
   Extended ReadOperand() const;
 };
 

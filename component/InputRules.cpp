@@ -65,6 +65,13 @@ constexpr TInputRule Rules[] = {
   {0,     VK_RIGHT,   -1,            iaNone,            iaMoveFocus,       iaNone},
   {0,     VK_UP,      -1,            iaNone,            iaMoveFocus,       iaNone},
   {0,     VK_DOWN,    -1,            iaNone,            iaMoveFocus,       iaNone},
+  // The memory: Ctrl and a letter, found on key-down (Ctrl+M types the
+  // character Enter types), and the memory row's keys.
+  {0,     'M',        ktMemoryStore, iaMemoryStore,     iaMemoryStore,     iaMemoryStore,    true},
+  {0,     'R',        ktMemoryRecall, iaMemoryRecall,   iaMemoryRecall,    iaMemoryRecall,   true},
+  {0,     'P',        ktMemoryAdd,   iaMemoryAdd,       iaMemoryAdd,       iaMemoryAdd,      true},
+  {0,     'Q',        ktMemorySubtract, iaMemorySubtract, iaMemorySubtract, iaMemorySubtract, true},
+  {0,     'L',        ktMemoryClear, iaMemoryClear,     iaMemoryClear,     iaMemoryClear,    true},
 };
 
 constexpr TInputRule NoRule = {0, 0, -1, iaNone, iaNone, iaNone};
@@ -115,11 +122,11 @@ const TInputRule& CharRule(char16_t Key, bool DecimalKey)
   return MeansSeparator(Key, DecimalKey) ? PointRow() : NoRule;
 }
 
-const TInputRule& KeyDownRule(uint16_t VirtualKey)
+const TInputRule& KeyDownRule(uint16_t VirtualKey, bool Ctrl)
 {
   if (VirtualKey != 0)
     for (const TInputRule& Rule : Rules)
-      if (Rule.VirtualKey == VirtualKey) return Rule;
+      if (Rule.VirtualKey == VirtualKey && (Ctrl || !Rule.Ctrl)) return Rule;
   return NoRule;
 }
 
@@ -159,6 +166,11 @@ bool TCalculatorInput::ApplyAction(TInputAction Action, char16_t Key)
   case iaZeroIfEmpty:
     if (DisplayText().empty()) SetDisplayText("0");
     break;
+  case iaMemoryStore: MemoryStore(); break;
+  case iaMemoryRecall: MemoryRecall(); break;
+  case iaMemoryAdd: MemoryAdd(); break;
+  case iaMemorySubtract: MemorySubtract(); break;
+  case iaMemoryClear: MemoryClear(); break;
   default: return false;
   }
   return true;
@@ -219,6 +231,47 @@ void TCalculatorInput::DeleteLast()
   String Display = DisplayText();
   RemoveLastCharacter(Display);
   SetDisplayText(Display.empty() ? String("0") : Display);
+}
+
+void TCalculatorInput::MemoryStore()
+{
+  FMemory = ReadOperand();
+  FHasMemory = true;
+  NewEntry = true;
+  MemoryChanged();
+}
+
+void TCalculatorInput::MemoryRecall()
+{
+  if (!FHasMemory) return;
+  SetDisplayText(FloatToStr(FMemory));
+  NewEntry = true;
+  CaretToEnd();
+}
+
+void TCalculatorInput::MemoryAdd()
+{
+  // Checked: an overflow leaves the memory as it was.
+  FMemory = ExtAdd(FHasMemory ? FMemory : 0.0L, ReadOperand());
+  FHasMemory = true;
+  NewEntry = true;
+  MemoryChanged();
+}
+
+void TCalculatorInput::MemorySubtract()
+{
+  FMemory = ExtSub(FHasMemory ? FMemory : 0.0L, ReadOperand());
+  FHasMemory = true;
+  NewEntry = true;
+  MemoryChanged();
+}
+
+void TCalculatorInput::MemoryClear()
+{
+  if (!FHasMemory) return;
+  FMemory = 0;
+  FHasMemory = false;
+  MemoryChanged();
 }
 
 bool TCalculatorInput::StartsNumber() const

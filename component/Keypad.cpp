@@ -42,6 +42,7 @@ void TQuidlet::BuildKeypad(TTabForm* Popup)
                                                     Extras.Extra4()};
   // The keys go on the grid the popup paints its cells by (its sizes and
   // extra rows are the look's, copied in before).
+  Popup->SetMemoryRow(Look.MemoryKeys());
   const TKeypadLayout& Layout = Popup->Layout();
   const int BW = Look.ButtonWidth();
   const int BH = Look.ButtonHeight();
@@ -75,6 +76,8 @@ void TQuidlet::BuildKeypad(TTabForm* Popup)
   for (int I = 1; I <= TKeypadLayout::KeyRowCount; ++I)
     if (!Extra[I - 1].empty())
       AddKey(ktExtra1 + I - 1, TKeypadLayout::ExtraColumn, I, Extra[I - 1] + " ", Trimmed(Extra[I - 1]));
+  if (Layout.MemoryRow())
+    for (const TKeypadKey& K : TKeypadLayout::MemoryKeys()) AddKey(K.Tag, K.Column, K.Row, K.Caption, K.Name);
   for (const TKeypadKey& K : TKeypadLayout::StandardKeys()) {
     // The separator key shows what it types.
     AddKey(K.Tag, K.Column, K.Row, K.Tag == ktPoint ? String(1, DecimalSeparator()) + " " : String(K.Caption), K.Name);
@@ -90,6 +93,7 @@ void TQuidlet::BuildKeypad(TTabForm* Popup)
           break;
         }
     }
+  UpdateKeypadMemory();
 }
 
 } // namespace quidlet

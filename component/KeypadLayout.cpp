@@ -22,6 +22,12 @@ constexpr TKeypadKey Keys[] = {
     {ktPercent, 5, 2, "% ", "percent"},
 };
 static_assert(std::size(Keys) == size_t(ktPercent) + 1);
+
+constexpr TKeypadKey Memory[] = {
+    {ktMemoryClear, 1, 0, "MC ", "memory clear"}, {ktMemoryRecall, 2, 0, "MR ", "memory recall"},
+    {ktMemoryStore, 3, 0, "MS ", "memory store"}, {ktMemoryAdd, 4, 0, "M+ ", "memory add"},
+    {ktMemorySubtract, 5, 0, "M- ", "memory subtract"},
+};
 static_assert(std::ranges::all_of(Keys, [](const TKeypadKey& K) { return K.Tag == &K - Keys; }));
 
 } // namespace
@@ -34,6 +40,11 @@ int ClampToInt(int64_t Value)
 std::span<const TKeypadKey> TKeypadLayout::StandardKeys()
 {
   return Keys;
+}
+
+std::span<const TKeypadKey> TKeypadLayout::MemoryKeys()
+{
+  return Memory;
 }
 
 bool TKeypadLayout::ExtraRowPresent(int Row) const
@@ -71,9 +82,11 @@ TRect TKeypadLayout::CellRect(int Column, int Row) const
 
 bool TKeypadLayout::CellInUse(int Column, int Row) const
 {
-  if (Column < 1 || Column > ExtraColumn || Row < 1 || Row > KeyRowCount) return false;
-  if (Column == ExtraColumn) return ExtraRowPresent(Row);
-  return !(Column == 5 && Row == 1);
+  if (Column < 1 || Column > ExtraColumn || Row < 1 || Row > Rows()) return false;
+  const int KeyRow = Row - (FMemoryRow ? 1 : 0);
+  if (KeyRow == 0) return Column < ExtraColumn;
+  if (Column == ExtraColumn) return ExtraRowPresent(KeyRow);
+  return !(Column == 5 && KeyRow == 1);
 }
 
 } // namespace quidlet

@@ -15,7 +15,7 @@ namespace quidlet {
 int ClampToInt(int64_t Value);
 
 // One key of the keypad and the cell it sits on (Row counts the key rows,
-// 1..4, whatever rows stand above them).
+// 1..4; the memory row above them is row 0).
 struct TKeypadKey {
   int Tag;
   int Column;
@@ -43,12 +43,18 @@ public:
   bool ExtraRowPresent(int Row) const;
   void SetExtraRow(int Row, bool Present);
 
+  // A row of memory keys above the others.
+  bool MemoryRow() const { return FMemoryRow; }
+  void SetMemoryRow(bool Value) { FMemoryRow = Value; }
+
   // The standard keys, indexed by Tag.
   static std::span<const TKeypadKey> StandardKeys();
+  // The memory row's keys, left to right.
+  static std::span<const TKeypadKey> MemoryKeys();
 
   // 6 columns with any extra key, else 5.
   int Columns() const;
-  int Rows() const { return KeyRowCount; }
+  int Rows() const { return KeyRowCount + (FMemoryRow ? 1 : 0); }
   // The popup's client size: the cells and a 2-pixel border.
   int Width() const;
   int Height() const;
@@ -56,16 +62,19 @@ public:
   // The client rectangle of the cell in grid Column (1..6) and grid Row
   // (1..Rows()).
   TRect CellRect(int Column, int Row) const;
-  // The rectangle of the key in key row KeyRow.
-  TRect KeyRect(int Column, int KeyRow) const { return CellRect(Column, KeyRow); }
+  // The rectangle of the key in key row KeyRow (0: the memory row).
+  TRect KeyRect(int Column, int KeyRow) const { return CellRect(Column, KeyRow + (FMemoryRow ? 1 : 0)); }
   // Whether a key sits on the cell: every cell but the top one of column 5,
-  // and the extra column's where an extra key is.
+  // the extra column's where an extra key is, the memory row's five.
   bool CellInUse(int Column, int Row) const;
+  // The cell no key takes, where the memory's mark goes.
+  TRect EmptyCell() const { return KeyRect(5, 1); }
 
 private:
   int FButtonWidth = 0;
   int FButtonHeight = 0;
   bool FExtraRowPresent[KeyRowCount] = {};
+  bool FMemoryRow = false;
 };
 
 } // namespace quidlet

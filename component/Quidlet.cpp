@@ -113,8 +113,10 @@ void TQuidlet::UpdateAccessibleDescription()
   case opDivide: Pending = "divided by"; break;
   default: break;
   }
-  const String Shown = DisplayText();
-  SetAccessibleDescription(Pending ? Shown + ", " + Pending + " pending" : Shown);
+  String Description = DisplayText();
+  if (Pending) Description += ", " + String(Pending) + " pending";
+  if (HasMemory()) Description += ", memory " + FloatToStr(Memory());
+  SetAccessibleDescription(Description);
 }
 
 String TQuidlet::DisplayText() const
@@ -269,6 +271,14 @@ void TQuidlet::PasteAmount(const String& Text)
 void TQuidlet::KeyDown(Word& Key, TShiftState Shift)
 {
   inherited::KeyDown(Key, Shift);
+  if (Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt))
+    if (const TInputRule& Rule = KeyDownRule(Key, true); Rule.Ctrl) {
+      Key = 0;
+      // Set first: the character that follows is used up even if this fails.
+      FKeyPressTaken = true;
+      ApplyAction(Rule.Box, 0);
+      return;
+    }
   // Alt+Down opens the keypad as F4 does, as drop-down boxes do.
   if (Key == VK_DOWN && Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl)) {
     Key = 0;
@@ -279,6 +289,7 @@ void TQuidlet::KeyDown(Word& Key, TShiftState Shift)
 void TQuidlet::WMKeyDown(TMessage& Message)
 {
   FDecimalKeyDown = Message.WParam == VK_DECIMAL;
+  FKeyPressTaken = false;
   inherited::WMKeyDown(Message);
   // The key as the OnKeyDown handler left it: 0 triggers nothing.
   const TInputRule& Rule = KeyDownRule(static_cast<Word>(Message.WParam));

@@ -74,6 +74,8 @@ public:
   // A press on the drop button begins.
   void DropButtonPressed();
   void BuildKeypad(TTabForm* Popup);
+  // The keypad's memory keys and mark follow the memory.
+  void UpdateKeypadMemory();
 
   // Input from the popup (QuidletInput.cpp).
   void CalculatorKeyPress(TObject* Sender, Char& Key);
@@ -90,6 +92,7 @@ protected:
   void PendingChanged() override;
   Extended AcceptResult(Extended Value) override;
   bool AcceptsEntry(const String& Entry) const override;
+  void MemoryChanged() override;
   void CaretToEnd() override;
   void Change() override;
   // The display and the pending operation, for screen readers.

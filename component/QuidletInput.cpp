@@ -27,6 +27,13 @@ void TQuidlet::CloseRequest(TObject* Sender)
 
 void TQuidlet::KeyPress(Char& Key)
 {
+  // The character of a key that already did its work on key-down (Ctrl+M
+  // would otherwise complete the calculation as Enter).
+  if (FKeyPressTaken) {
+    FKeyPressTaken = false;
+    Key = 0;
+    return;
+  }
   const bool DecimalKey = FDecimalKeyDown;
   FDecimalKeyDown = false;
   const TInputRule& Rule = CharRule(Key, DecimalKey);
@@ -91,11 +98,11 @@ void TQuidlet::CalculatorKeyPress(TObject* Sender, Char& Key)
   ApplyPopupAction(Rule.Popup, Rule, Sender, dynamic_cast<TTabForm*>(Sender));
 }
 
-void TQuidlet::CalculatorKeyDown(TObject* Sender, Word& Key, TShiftState /*Shift*/)
+void TQuidlet::CalculatorKeyDown(TObject* Sender, Word& Key, TShiftState Shift)
 {
   FDecimalKeyDown = Key == VK_DECIMAL;
-  FKeyPressTaken = false;
-  const TInputRule& Rule = KeyDownRule(Key);
+  const TInputRule& Rule = KeyDownRule(Key, Shift.Contains(ssCtrl));
+  FKeyPressTaken = Rule.Ctrl;
   ApplyPopupAction(Rule.Popup, Rule, Sender, dynamic_cast<TTabForm*>(Sender));
 }
 
@@ -141,6 +148,20 @@ void TQuidlet::KeypadButtonClick(TObject* Sender)
 {
   if (const auto* Button = dynamic_cast<TComponent*>(Sender))
     KeypadAction(Sender, Button->Tag());
+}
+
+void TQuidlet::MemoryChanged()
+{
+  UpdateAccessibleDescription();
+  UpdateKeypadMemory();
+}
+
+void TQuidlet::UpdateKeypadMemory()
+{
+  if (!FPopup) return;
+  FPopup->SetMemoryMark(HasMemory());
+  for (int Tag : {ktMemoryRecall, ktMemoryClear})
+    if (TControl* Key = FPopup->KeyWithTag(Tag)) Key->SetEnabled(HasMemory());
 }
 
 void TQuidlet::KeypadAction(TObject* Sender, int Tag)

@@ -51,6 +51,13 @@ TControl* TTabForm::KeyWithTag(int Tag) const
   return nullptr;
 }
 
+void TTabForm::SetMemoryMark(bool Value)
+{
+  if (FMemoryMark == Value) return;
+  FMemoryMark = Value;
+  Invalidate();
+}
+
 void TTabForm::MoveFocus(Word Direction)
 {
   const TControl* Current = KeyWithTag(FFocusedKey);
@@ -94,6 +101,13 @@ void TTabForm::Paint()
   for (int Column = 1; Column <= TKeypadLayout::ExtraColumn; ++Column)
     for (int Row = 1; Row <= FLayout.Rows(); ++Row)
       if (FLayout.CellInUse(Column, Row)) C->Rectangle(FLayout.CellRect(Column, Row));
+  if (FMemoryMark) {
+    const TRect Cell = FLayout.EmptyCell();
+    C->Brush()->SetColor(FormBrush);
+    const String Mark = "M";
+    C->TextOut(Cell.Left + (Cell.Right - Cell.Left - C->TextWidth(Mark)) / 2,
+               Cell.Top + (Cell.Bottom - Cell.Top - C->TextHeight(Mark)) / 2, Mark);
+  }
   // The focused key is ringed in the gap around it, black outside and white
   // inside, so that it shows on every colour.
   if (const TControl* Key = KeyWithTag(FFocusedKey)) {

@@ -31,6 +31,12 @@ public:
   bool ExtraRowPresent(int Row) const { return FLayout.ExtraRowPresent(Row); }
   void SetExtraRow(int Row, bool Present) { FLayout.SetExtraRow(Row, Present); }
 
+  // A row of memory keys above the others.
+  void SetMemoryRow(bool Value) { FLayout.SetMemoryRow(Value); }
+  // An "M" in the empty cell while the box's memory holds a value.
+  bool MemoryMark() const { return FMemoryMark; }
+  void SetMemoryMark(bool Value);
+
   // The grid these settings make, which the keypad's keys are placed on.
   const TKeypadLayout& Layout() const { return FLayout; }
 
@@ -57,6 +63,7 @@ private:
   TKeypadLayout FLayout;
   TColor FButtonColor = 0;
   int FFocusedKey = -1;
+  bool FMemoryMark = false;
   // Set by the first close request; later ones have no further effect.
   bool FClosed = false;
 };

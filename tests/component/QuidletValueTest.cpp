@@ -217,15 +217,18 @@ TEST(QuidletValueStream, SettingsRoundTripThroughBinaryAndTextForms)
   EXPECT_EQ(String::npos, Defaults.find("Decimals")) << Defaults;
   EXPECT_EQ(String::npos, Defaults.find("MinValue")) << Defaults;
   EXPECT_EQ(String::npos, Defaults.find("MaxValue")) << Defaults;
+  EXPECT_EQ(String::npos, Defaults.find("MemoryKeys")) << Defaults;
 
   Box->SetDecimals(2);
   Box->SetMinValue(-12.5L);
   Box->SetMaxValue(1e6L);
+  Box->CalculatorLook()->SetMemoryKeys(true);
   const std::vector<uint8_t> Written = WriteComponentToStream(Original.get());
   const String Text = ObjectBinaryToText(Written);
   EXPECT_NE(String::npos, Text.find("    Decimals = 2\n")) << Text;
   EXPECT_NE(String::npos, Text.find("    MinValue = -12.5\n")) << Text;
   EXPECT_NE(String::npos, Text.find("    MaxValue = 1000000.0\n")) << Text;
+  EXPECT_NE(String::npos, Text.find("    CalculatorLook.MemoryKeys = True\n")) << Text;
   for (const auto& Bytes : {Written, ObjectTextToBinary(Text)}) {
     std::unique_ptr<TForm> Copy = ReadForm(Bytes);
     TQuidlet* Read = BoxOf(Copy.get());
@@ -233,6 +236,7 @@ TEST(QuidletValueStream, SettingsRoundTripThroughBinaryAndTextForms)
     EXPECT_EQ(2, Read->Decimals());
     EXPECT_EQ(-12.5L, Read->MinValue());
     EXPECT_EQ(1e6L, Read->MaxValue());
+    EXPECT_TRUE(Read->CalculatorLook()->MemoryKeys());
   }
 }
 
