@@ -43,6 +43,7 @@ void TQuidlet::BuildKeypad(TTabForm* Popup)
   // The keys go on the grid the popup paints its cells by (its sizes and
   // extra rows are the look's, copied in before).
   Popup->SetMemoryRow(Look.MemoryKeys());
+  Popup->SetPendingRow(FShowPendingOperation);
   const TKeypadLayout& Layout = Popup->Layout();
   const int BW = Look.ButtonWidth();
   const int BH = Look.ButtonHeight();
@@ -94,6 +95,7 @@ void TQuidlet::BuildKeypad(TTabForm* Popup)
         }
     }
   UpdateKeypadMemory();
+  UpdatePendingView();
 }
 
 } // namespace quidlet

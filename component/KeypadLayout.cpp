@@ -80,11 +80,18 @@ TRect TKeypadLayout::CellRect(int Column, int Row) const
               ClampToInt(ColumnPitch * Column), ClampToInt(RowPitch * Row));
 }
 
+TRect TKeypadLayout::PendingStrip() const
+{
+  const TRect First = CellRect(1, 1);
+  return Rect(First.Left, First.Top, CellRect(Columns(), 1).Right, First.Bottom);
+}
+
 bool TKeypadLayout::CellInUse(int Column, int Row) const
 {
   if (Column < 1 || Column > ExtraColumn || Row < 1 || Row > Rows()) return false;
-  const int KeyRow = Row - (FMemoryRow ? 1 : 0);
-  if (KeyRow == 0) return Column < ExtraColumn;
+  const int KeyRow = Row - RowsAbove();
+  if (KeyRow < 0) return false;  // the pending strip holds no keys
+  if (KeyRow == 0) return FMemoryRow && Column < ExtraColumn;
   if (Column == ExtraColumn) return ExtraRowPresent(KeyRow);
   return !(Column == 5 && KeyRow == 1);
 }

@@ -47,6 +47,12 @@ public:
   bool MemoryRow() const { return FMemoryRow; }
   void SetMemoryRow(bool Value) { FMemoryRow = Value; }
 
+  // A strip the height of a row above all keys, for the pending operation.
+  bool PendingRow() const { return FPendingRow; }
+  void SetPendingRow(bool Value) { FPendingRow = Value; }
+  // The strip: the top row's cells across every column.
+  TRect PendingStrip() const;
+
   // The standard keys, indexed by Tag.
   static std::span<const TKeypadKey> StandardKeys();
   // The memory row's keys, left to right.
@@ -54,7 +60,7 @@ public:
 
   // 6 columns with any extra key, else 5.
   int Columns() const;
-  int Rows() const { return KeyRowCount + (FMemoryRow ? 1 : 0); }
+  int Rows() const { return KeyRowCount + (FMemoryRow ? 1 : 0) + (FPendingRow ? 1 : 0); }
   // The popup's client size: the cells and a 2-pixel border.
   int Width() const;
   int Height() const;
@@ -63,7 +69,7 @@ public:
   // (1..Rows()).
   TRect CellRect(int Column, int Row) const;
   // The rectangle of the key in key row KeyRow (0: the memory row).
-  TRect KeyRect(int Column, int KeyRow) const { return CellRect(Column, KeyRow + (FMemoryRow ? 1 : 0)); }
+  TRect KeyRect(int Column, int KeyRow) const { return CellRect(Column, KeyRow + RowsAbove()); }
   // Whether a key sits on the cell: every cell but the top one of column 5,
   // the extra column's where an extra key is, the memory row's five.
   bool CellInUse(int Column, int Row) const;
@@ -75,6 +81,10 @@ private:
   int FButtonHeight = 0;
   bool FExtraRowPresent[KeyRowCount] = {};
   bool FMemoryRow = false;
+  bool FPendingRow = false;
+
+  // Grid rows above key row 1.
+  int RowsAbove() const { return (FMemoryRow ? 1 : 0) + (FPendingRow ? 1 : 0); }
 };
 
 } // namespace quidlet

@@ -85,6 +85,8 @@ void TQuidlet::Notification(TComponent* AComponent, TOperation Operation)
     return;
   if (AComponent == FDropButton)
     FDropButton = nullptr;
+  if (AComponent == FPendingView)
+    FPendingView = nullptr;
   if (FPopup && AComponent == static_cast<TComponent*>(FPopup)) {
     FPopup = nullptr;
     if (FDropButton)
@@ -92,7 +94,11 @@ void TQuidlet::Notification(TComponent* AComponent, TOperation Operation)
   }
 }
 
-void TQuidlet::PendingChanged() { UpdateAccessibleDescription(); }
+void TQuidlet::PendingChanged()
+{
+  UpdateAccessibleDescription();
+  UpdatePendingView();
+}
 
 void TQuidlet::Change()
 {
@@ -180,6 +186,8 @@ void TQuidlet::UpdateEditRect()
     return;
   TRect R;
   R.Left = R.Top = BorderStyle() == bsNone ? 2 : 1;
+  // The text never runs under the pending operation's view.
+  if (FPendingView && FPendingView->Visible()) R.Left = FPendingView->Left() + FPendingView->Width() + 2;
   R.Right = ClientWidth() - FDropButton->Width() - 3;
   R.Bottom = ClientHeight() + 1;
   SendMessageA(Handle(), EM_SETRECTNP, 0, reinterpret_cast<intptr_t>(&R));
@@ -338,6 +346,8 @@ QUIDLET_PUBLISHED(TQuidlet, B)
   B.Integer("Decimals", &TQuidlet::Decimals, &TQuidlet::SetDecimals).Default(-1);
   B.Float("MinValue", &TQuidlet::MinValue, &TQuidlet::SetMinValue).Default(0);
   B.Float("MaxValue", &TQuidlet::MaxValue, &TQuidlet::SetMaxValue).Default(0);
+  B.Boolean("ShowPendingOperation", &TQuidlet::ShowPendingOperation, &TQuidlet::SetShowPendingOperation)
+    .Default(false);
 }
 
 } // namespace quidlet

@@ -56,6 +56,14 @@ public:
   bool HasLimits() const { return FMinValue != 0 || FMaxValue != 0; }
   // The text reads as a number within the limits.
   bool HasAcceptableInput() const;
+  // The operation waiting for its second number shown at the box's left edge
+  // and above the keypad's keys (QuidletPending.cpp).
+  bool ShowPendingOperation() const { return FShowPendingOperation; }
+  void SetShowPendingOperation(bool Value);
+  // What the next number completes ("12 +"); empty when nothing waits.
+  String PendingText() const;
+  // The view of the pending operation, or nil while none was ever shown.
+  TLabel* PendingView() const { return FPendingView; }
 
   // Nil before construction ends and after destruction begins.
   TDropCalculatorButton* DropButton() const { return FDropButton; }
@@ -93,6 +101,7 @@ protected:
   Extended AcceptResult(Extended Value) override;
   bool AcceptsEntry(const String& Entry) const override;
   void MemoryChanged() override;
+  void UpdatePendingView();
   void CaretToEnd() override;
   void Change() override;
   // The display and the pending operation, for screen readers.
@@ -143,6 +152,8 @@ private:
   std::unique_ptr<TCalculatorLook> FCalculatorLook;
   std::unique_ptr<TExtraButtons> FExtraButtons;
 
+  bool FShowPendingOperation = false;
+  TLabel* FPendingView = nullptr;
   int FDecimals = -1;
   Extended FMinValue = 0;
   Extended FMaxValue = 0;

@@ -58,6 +58,13 @@ void TTabForm::SetMemoryMark(bool Value)
   Invalidate();
 }
 
+void TTabForm::SetPendingText(const String& Value)
+{
+  if (FPendingText == Value) return;
+  FPendingText = Value;
+  Invalidate();
+}
+
 void TTabForm::MoveFocus(Word Direction)
 {
   const TControl* Current = KeyWithTag(FFocusedKey);
@@ -101,6 +108,12 @@ void TTabForm::Paint()
   for (int Column = 1; Column <= TKeypadLayout::ExtraColumn; ++Column)
     for (int Row = 1; Row <= FLayout.Rows(); ++Row)
       if (FLayout.CellInUse(Column, Row)) C->Rectangle(FLayout.CellRect(Column, Row));
+  if (FLayout.PendingRow() && !FPendingText.empty()) {
+    const TRect Strip = FLayout.PendingStrip();
+    C->Brush()->SetColor(FormBrush);
+    C->TextOut(Strip.Right - C->TextWidth(FPendingText) - 2,
+               Strip.Top + (Strip.Bottom - Strip.Top - C->TextHeight(FPendingText)) / 2, FPendingText);
+  }
   if (FMemoryMark) {
     const TRect Cell = FLayout.EmptyCell();
     C->Brush()->SetColor(FormBrush);

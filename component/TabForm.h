@@ -37,6 +37,11 @@ public:
   bool MemoryMark() const { return FMemoryMark; }
   void SetMemoryMark(bool Value);
 
+  // A strip above the keys showing the operation that waits, and its text.
+  void SetPendingRow(bool Value) { FLayout.SetPendingRow(Value); }
+  const String& PendingText() const { return FPendingText; }
+  void SetPendingText(const String& Value);
+
   // The grid these settings make, which the keypad's keys are placed on.
   const TKeypadLayout& Layout() const { return FLayout; }
 
@@ -64,6 +69,7 @@ private:
   TColor FButtonColor = 0;
   int FFocusedKey = -1;
   bool FMemoryMark = false;
+  String FPendingText;
   // Set by the first close request; later ones have no further effect.
   bool FClosed = false;
 };
