@@ -104,6 +104,7 @@ void TQuidlet::Change()
 {
   FEntryReported = false;
   UpdateAccessibleDescription();
+  UpdateShownText();
   inherited::Change();
 }
 
@@ -347,6 +348,12 @@ QUIDLET_PUBLISHED(TQuidlet, B)
   B.Float("MinValue", &TQuidlet::MinValue, &TQuidlet::SetMinValue).Default(0);
   B.Float("MaxValue", &TQuidlet::MaxValue, &TQuidlet::SetMaxValue).Default(0);
   B.Boolean("ShowPendingOperation", &TQuidlet::ShowPendingOperation, &TQuidlet::SetShowPendingOperation)
+    .Default(false);
+  B.Boolean("GroupSeparatorShown", &TQuidlet::GroupSeparatorShown, &TQuidlet::SetGroupSeparatorShown)
+    .Default(false);
+  B.String("Prefix", &TQuidlet::Prefix, &TQuidlet::SetPrefix);
+  B.String("Suffix", &TQuidlet::Suffix, &TQuidlet::SetSuffix);
+  B.Boolean("NegativeInParentheses", &TQuidlet::NegativeInParentheses, &TQuidlet::SetNegativeInParentheses)
     .Default(false);
 }
 

@@ -15,6 +15,7 @@
 #include "CalculatorLook.h"
 #include "DropCalculatorButton.h"
 #include "InputRules.h"
+#include "NumberFormat.h"
 
 #include <memory>
 
@@ -56,6 +57,20 @@ public:
   bool HasLimits() const { return FMinValue != 0 || FMaxValue != 0; }
   // The text reads as a number within the limits.
   bool HasAcceptableInput() const;
+  // The display format while the box has no focus: grouping by the region's
+  // character, the Decimals shown fixed, a prefix and a suffix (a currency),
+  // negative amounts in parentheses. The text stays the plain number.
+  bool GroupSeparatorShown() const { return FDisplayFormat.GroupSeparator != 0; }
+  void SetGroupSeparatorShown(bool Value);
+  const String& Prefix() const { return FDisplayFormat.Prefix; }
+  void SetPrefix(const String& Value);
+  const String& Suffix() const { return FDisplayFormat.Suffix; }
+  void SetSuffix(const String& Value);
+  bool NegativeInParentheses() const { return FDisplayFormat.NegativeInParentheses; }
+  void SetNegativeInParentheses(bool Value);
+  // What the box shows while it has no focus.
+  String FormattedText() const;
+
   // The operation waiting for its second number shown at the box's left edge
   // and above the keypad's keys (QuidletPending.cpp).
   bool ShowPendingOperation() const { return FShowPendingOperation; }
@@ -102,6 +117,7 @@ protected:
   bool AcceptsEntry(const String& Entry) const override;
   void MemoryChanged() override;
   void UpdatePendingView();
+  void UpdateShownText();
   void CaretToEnd() override;
   void Change() override;
   // The display and the pending operation, for screen readers.
@@ -155,6 +171,8 @@ private:
   bool FShowPendingOperation = false;
   TLabel* FPendingView = nullptr;
   int FDecimals = -1;
+  // Its Decimals is FDecimals, set as the text is formatted.
+  TDisplayFormat FDisplayFormat;
   Extended FMinValue = 0;
   Extended FMaxValue = 0;
   // An entry outside the limits is reported once when the focus leaves it.

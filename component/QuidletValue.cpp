@@ -27,6 +27,47 @@ void TQuidlet::SetDecimals(int Value)
   if (Value < -1 || Value > MaxDecimals)
     throw EInvalidOperation(FormatMessage("Decimals must be between -1 and %s", {std::to_string(MaxDecimals)}));
   FDecimals = Value;
+  UpdateShownText();
+}
+
+void TQuidlet::SetGroupSeparatorShown(bool Value)
+{
+  // The region's grouping character is taken as the text is formatted.
+  FDisplayFormat.GroupSeparator = Value ? ',' : 0;
+  UpdateShownText();
+}
+
+void TQuidlet::SetPrefix(const String& Value)
+{
+  FDisplayFormat.Prefix = Value;
+  UpdateShownText();
+}
+
+void TQuidlet::SetSuffix(const String& Value)
+{
+  FDisplayFormat.Suffix = Value;
+  UpdateShownText();
+}
+
+void TQuidlet::SetNegativeInParentheses(bool Value)
+{
+  FDisplayFormat.NegativeInParentheses = Value;
+  UpdateShownText();
+}
+
+String TQuidlet::FormattedText() const
+{
+  TDisplayFormat Format = FDisplayFormat;
+  Format.Decimals = FDecimals;
+  if (Format.GroupSeparator) Format.GroupSeparator = static_cast<char>(GroupingChar());
+  return FormatNumberText(Text(), Format, DecimalSeparator());
+}
+
+void TQuidlet::UpdateShownText()
+{
+  const bool Formatted = FDecimals >= 0 || GroupSeparatorShown() || !Prefix().empty() || !Suffix().empty() ||
+                         NegativeInParentheses();
+  SetShownText(Formatted ? FormattedText() : String());
 }
 
 void TQuidlet::SetMinValue(Extended Value)

@@ -83,7 +83,7 @@ TEST_F(QuidletControlTest, PublishedInterface)
     "TabOrder", "Visible", "Height", "Width", "OnChange", "OnClick", "OnDblClick", "OnDragDrop",
     "OnDragOver", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
     "OnMouseMove", "OnMouseUp", "OnStartDrag", "OnClickBtn", "OnExtraButtonClick", "Decimals", "MinValue",
-    "MaxValue", "ShowPendingOperation"};
+    "MaxValue", "ShowPendingOperation", "GroupSeparatorShown", "Prefix", "Suffix", "NegativeInParentheses"};
   std::vector<String> Expected;
   if (!Published(Base, "TabStop"))
     Expected.push_back("TabStop");

@@ -11,6 +11,8 @@
 #include "classlib/StdCtrls.h"
 
 #include <QClipboard>
+#include <QImage>
+#include <QWidget>
 #include <QGuiApplication>
 
 #include <memory>
@@ -187,6 +189,62 @@ TEST_F(QuidletValueTest, AnEntryOutsideIsReportedWhenCompletedOrLeftOnce)
   EXPECT_TRUE(Box->HasAcceptableInput()) << "no limits";
 }
 
+TEST_F(QuidletValueTest, AFormatIsShownWhileTheBoxHasNoFocusAndTheTextStaysTheNumber)
+{
+  auto* Edit = new TEdit(Form);
+  Edit->SetParent(Form);
+  Edit->SetBounds(10, 60, 100, 21);
+  Edit->SetFocus();
+  ASSERT_TRUE(WaitFor([&] { return Edit->Focused(); }));
+  Box->SetText("-1234.5");
+  EXPECT_EQ("", Box->ShownText()) << "no format by default";
+  quidlet_test::ProcessEvents();
+  const QImage Plain = quidlet_test::PeerWidget(Box)->grab().toImage();
+
+  Box->SetGroupSeparatorShown(true);
+  Box->SetDecimals(2);
+  Box->SetPrefix("$");
+  EXPECT_EQ("-$1,234.50", Box->ShownText());
+  Box->SetNegativeInParentheses(true);
+  Box->SetPrefix("");
+  Box->SetSuffix(" EUR");
+  EXPECT_EQ("(1,234.50 EUR)", Box->ShownText());
+  quidlet_test::ProcessEvents();
+  const QImage Formatted = quidlet_test::PeerWidget(Box)->grab().toImage();
+  EXPECT_NE(Plain, Formatted) << "the format is painted";
+  EXPECT_EQ("-1234.5", Box->Text());
+  Box->SelectAll();
+  Box->CopyToClipboard();
+  EXPECT_EQ(QString("-1234.5"), QGuiApplication::clipboard()->text()) << "copies the number";
+
+  // Focused, the box shows its own text: the pixels of the plain box, caret aside.
+  Box->SetFocus();
+  ASSERT_TRUE(WaitFor([&] { return Box->Focused(); }));
+  Box->SelectAll();
+  quidlet_test::ProcessEvents();
+  const QImage Focused = quidlet_test::PeerWidget(Box)->grab().toImage();
+  Box->SetSuffix("");
+  Box->SetNegativeInParentheses(false);
+  Box->SetGroupSeparatorShown(false);
+  Box->SetDecimals(-1);
+  quidlet_test::ProcessEvents();
+  EXPECT_EQ("", Box->ShownText());
+  EXPECT_EQ(quidlet_test::PeerWidget(Box)->grab().toImage(), Focused);
+  Box->SetDecimals(2);
+  Box->SetSuffix(" EUR");
+  Box->SetGroupSeparatorShown(true);
+
+  // Results follow: the format follows the text.
+  Type("C12*3=");
+  EXPECT_EQ("36.00 EUR", Box->ShownText());
+  Box->SetText("abc");
+  EXPECT_EQ("abc", Box->ShownText()) << "no number: shown as it is";
+
+  SetDecimalSeparator(',');
+  Box->SetText("1234567,5");
+  EXPECT_EQ("1.234.567,50 EUR", Box->ShownText()) << "the region's characters";
+}
+
 class TValueForm : public TForm {
   QUIDLET_OBJECT(TValueForm, TForm)
 public:
@@ -217,12 +275,19 @@ TEST(QuidletValueStream, SettingsRoundTripThroughBinaryAndTextForms)
   EXPECT_EQ(String::npos, Defaults.find("Decimals")) << Defaults;
   EXPECT_EQ(String::npos, Defaults.find("MinValue")) << Defaults;
   EXPECT_EQ(String::npos, Defaults.find("MaxValue")) << Defaults;
-  EXPECT_EQ(String::npos, Defaults.find("MemoryKeys")) << Defaults;
+  for (const char* Name : {"MemoryKeys", "ShowPendingOperation", "GroupSeparatorShown", "Prefix", "Suffix",
+                           "NegativeInParentheses"})
+    EXPECT_EQ(String::npos, Defaults.find(Name)) << Name;
 
   Box->SetDecimals(2);
   Box->SetMinValue(-12.5L);
   Box->SetMaxValue(1e6L);
   Box->CalculatorLook()->SetMemoryKeys(true);
+  Box->SetShowPendingOperation(true);
+  Box->SetGroupSeparatorShown(true);
+  Box->SetPrefix("$ ");
+  Box->SetSuffix(" USD");
+  Box->SetNegativeInParentheses(true);
   const std::vector<uint8_t> Written = WriteComponentToStream(Original.get());
   const String Text = ObjectBinaryToText(Written);
   EXPECT_NE(String::npos, Text.find("    Decimals = 2\n")) << Text;
@@ -237,6 +302,11 @@ TEST(QuidletValueStream, SettingsRoundTripThroughBinaryAndTextForms)
     EXPECT_EQ(-12.5L, Read->MinValue());
     EXPECT_EQ(1e6L, Read->MaxValue());
     EXPECT_TRUE(Read->CalculatorLook()->MemoryKeys());
+    EXPECT_TRUE(Read->ShowPendingOperation());
+    EXPECT_TRUE(Read->GroupSeparatorShown());
+    EXPECT_EQ("$ ", Read->Prefix());
+    EXPECT_EQ(" USD", Read->Suffix());
+    EXPECT_TRUE(Read->NegativeInParentheses());
   }
 }
 
