@@ -60,6 +60,30 @@ class QuidletEdit : public QWidget {
   Q_PROPERTY(QString extraKey3 READ extraKey3 WRITE setExtraKey3)
   Q_PROPERTY(QString extraKey4 READ extraKey4 WRITE setExtraKey4)
 
+  // --- Decimals, limits, display format, memory, the pending operation ---
+  // Results rounded to this many places, half away from zero on the shown
+  // digits (-1: as calculated; up to 18); a digit that would lengthen the
+  // fraction is not typed.
+  Q_PROPERTY(int decimals READ decimals WRITE setDecimals)
+  // A result outside [minimum, maximum] is refused with an error; an entry
+  // outside is reported when completed or left (both 0: no limits).
+  Q_PROPERTY(double minimum READ minimum WRITE setMinimum)
+  Q_PROPERTY(double maximum READ maximum WRITE setMaximum)
+  Q_PROPERTY(bool acceptableInput READ hasAcceptableInput)
+  // Shown while the box has no focus: grouping, the decimals fixed, a
+  // prefix and a suffix, negatives in parentheses. text() stays the number.
+  Q_PROPERTY(bool groupSeparatorShown READ isGroupSeparatorShown WRITE setGroupSeparatorShown)
+  Q_PROPERTY(QString prefix READ prefix WRITE setPrefix)
+  Q_PROPERTY(QString suffix READ suffix WRITE setSuffix)
+  Q_PROPERTY(bool negativeInParentheses READ negativeInParentheses WRITE setNegativeInParentheses)
+  Q_PROPERTY(QString displayText READ displayText)
+  // The operation waiting for its second number, at the box's left edge and
+  // above the keypad's keys.
+  Q_PROPERTY(bool pendingOperationShown READ isPendingOperationShown WRITE setPendingOperationShown)
+  // A row of memory keys on the keypad (MC MR MS M+ M-).
+  Q_PROPERTY(bool keypadMemoryKeys READ keypadMemoryKeys WRITE setKeypadMemoryKeys)
+  Q_PROPERTY(bool hasMemory READ hasMemory NOTIFY memoryChanged)
+
 public:
   // Called when extra key Key (1 to 4) is pressed, with the box's value; a
   // changed Value becomes the box's text. An exception it throws is reported
@@ -114,8 +138,42 @@ public:
   // Opens the keypad under the box (as the drop button does).
   void openCalculator();
 
+  // --- Decimals, limits, display format, memory, the pending operation ---
+  int decimals() const;
+  // Outside -1 to 18: errorOccurred, unchanged.
+  void setDecimals(int decimals);
+  double minimum() const;
+  void setMinimum(double minimum);
+  double maximum() const;
+  void setMaximum(double maximum);
+  // The text is a number within the limits.
+  bool hasAcceptableInput() const;
+  bool isGroupSeparatorShown() const;
+  void setGroupSeparatorShown(bool shown);
+  QString prefix() const;
+  void setPrefix(const QString& prefix);
+  QString suffix() const;
+  void setSuffix(const QString& suffix);
+  bool negativeInParentheses() const;
+  void setNegativeInParentheses(bool enabled);
+  // What the box shows: the formatted value while it has no focus, else text().
+  QString displayText() const;
+  bool isPendingOperationShown() const;
+  void setPendingOperationShown(bool shown);
+  bool keypadMemoryKeys() const;
+  void setKeypadMemoryKeys(bool shown);
+  bool hasMemory() const;
+
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+
+public slots:
+  // --- The memory (Ctrl+M, Ctrl+R, Ctrl+P, Ctrl+Q, Ctrl+L in the box) ---
+  void memoryStore();
+  void memoryRecall();
+  void memoryAdd();
+  void memorySubtract();
+  void memoryClear();
 
 signals:
   // Once per change of the text, whoever made it.
@@ -127,6 +185,8 @@ signals:
   // An error the box reported: the exception's class name ("EZeroDivide")
   // and its message.
   void errorOccurred(const QString& className, const QString& message);
+  // The memory was stored, changed or cleared.
+  void memoryChanged(bool hasMemory);
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -137,6 +197,8 @@ private:
   void boxChanged();
   void popupMayHaveOpened();
   void popupClosed();
+  // Runs a box action as a key would: errors go to the box's error report.
+  void boxAction(const std::function<void()>& action);
 
   class Box;
   friend class Box;
