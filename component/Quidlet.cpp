@@ -110,18 +110,8 @@ void TQuidlet::Change()
 
 void TQuidlet::UpdateAccessibleDescription()
 {
-  // A fresh box carries an addition to 0, which is no pending operation for a
-  // reader (adding to 0 changes nothing).
-  const char* Pending = nullptr;
-  switch (PendingOperation) {
-  case opAdd: Pending = Accumulator == 0.0L ? nullptr : "plus"; break;
-  case opSubtract: Pending = "minus"; break;
-  case opMultiply: Pending = "times"; break;
-  case opDivide: Pending = "divided by"; break;
-  default: break;
-  }
   String Description = DisplayText();
-  if (Pending) Description += ", " + String(Pending) + " pending";
+  if (const TPendingName* Pending = PendingName()) Description += ", " + String(Pending->Words) + " pending";
   if (HasMemory()) Description += ", memory " + FloatToStr(Memory());
   SetAccessibleDescription(Description);
 }

@@ -145,6 +145,14 @@ protected:
   int GetMinHeight();
 
 private:
+  // How the operation waiting for its second number is shown and read out.
+  struct TPendingName {
+    int32_t Operation;
+    const char* Sign;
+    const char* Words;
+  };
+  // Nil while nothing waits.
+  const TPendingName* PendingName() const;
   // Value rounded to Decimals as the display would show it.
   Extended Rounded(Extended Value) const;
   // Raises ERangeError naming the limits when Value is outside them.

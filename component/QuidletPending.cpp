@@ -8,18 +8,22 @@
 
 namespace quidlet {
 
+const TQuidlet::TPendingName* TQuidlet::PendingName() const
+{
+  static constexpr TPendingName Names[] = {
+      {opAdd, "+", "plus"}, {opSubtract, "-", "minus"}, {opMultiply, "*", "times"}, {opDivide, "/", "divided by"}};
+  // A fresh box carries an addition to 0, which is nothing the next number
+  // completes (adding to 0 changes nothing).
+  if (PendingOperation == opAdd && Accumulator == 0.0L) return nullptr;
+  for (const TPendingName& Name : Names)
+    if (Name.Operation == PendingOperation) return &Name;
+  return nullptr;
+}
+
 String TQuidlet::PendingText() const
 {
-  const char* Sign = nullptr;
-  switch (PendingOperation) {
-  // A fresh box's addition to 0 is nothing the next number completes.
-  case opAdd: Sign = Accumulator == 0.0L ? nullptr : "+"; break;
-  case opSubtract: Sign = "-"; break;
-  case opMultiply: Sign = "*"; break;
-  case opDivide: Sign = "/"; break;
-  default: break;
-  }
-  return Sign ? FloatToStr(Accumulator) + " " + Sign : String();
+  const TPendingName* Name = PendingName();
+  return Name ? FloatToStr(Accumulator) + " " + Name->Sign : String();
 }
 
 void TQuidlet::SetShowPendingOperation(bool Value)

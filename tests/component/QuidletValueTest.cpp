@@ -4,6 +4,7 @@
 #include "QuidletFixture.h"
 
 #include "NumberFormat.h"
+#include "TabForm.h"
 #include "classlib/Buttons.h"
 #include "classlib/FormReader.h"
 #include "classlib/FormText.h"
@@ -187,6 +188,23 @@ TEST_F(QuidletValueTest, AnEntryOutsideIsReportedWhenCompletedOrLeftOnce)
   Box->SetMaxValue(0);
   Box->SetText("-99999");
   EXPECT_TRUE(Box->HasAcceptableInput()) << "no limits";
+}
+
+TEST_F(QuidletValueTest, OpeningTheKeypadIsNoLeavingTheBox)
+{
+  Box->SetMaxValue(10);
+  Box->SetFocus();
+  ASSERT_TRUE(WaitFor([&] { return Box->Focused(); }));
+  Type("20");
+  Press(Qt::Key_F4);
+  ASSERT_NE(nullptr, Box->Popup());
+  quidlet_test::ProcessEvents();
+  EXPECT_TRUE(Shown().empty());
+  quidlet_test::KeyClick(Box->Popup(), Qt::Key_Escape);
+  ASSERT_TRUE(WaitFor([&] { return Box->Popup() == nullptr; }));
+  quidlet_test::ProcessEvents();
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ("20", Box->Text());
 }
 
 TEST_F(QuidletValueTest, AFormatIsShownWhileTheBoxHasNoFocusAndTheTextStaysTheNumber)
