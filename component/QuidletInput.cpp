@@ -101,7 +101,8 @@ void TQuidlet::CalculatorKeyPress(TObject* Sender, Char& Key)
 void TQuidlet::CalculatorKeyDown(TObject* Sender, Word& Key, TShiftState Shift)
 {
   FDecimalKeyDown = Key == VK_DECIMAL;
-  const TInputRule& Rule = KeyDownRule(Key, Shift.Contains(ssCtrl));
+  // AltGr arrives as Ctrl+Alt: it types characters, it presses no Ctrl key.
+  const TInputRule& Rule = KeyDownRule(Key, Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt));
   FKeyPressTaken = Rule.Ctrl;
   ApplyPopupAction(Rule.Popup, Rule, Sender, dynamic_cast<TTabForm*>(Sender));
 }
