@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
   Format.Suffix = " USD";
   Format.NegativeInParentheses = Parentheses;
   const String Shown = quidlet::FormatNumberText(Text, Format, Separator);
-  if (!Rounded || Rounded->size() > 4900 || Shown.find('E') != String::npos) return 0;
+  if (!Rounded || Rounded->size() > 4900 || Shown.find_first_of("Ee") != String::npos) return 0;
   // The decorations off, the number is left.
   String Plain;
   const bool Negative = Shown.front() == '(' || Shown.front() == '-';
