@@ -51,6 +51,7 @@ void TCalculatorEngine::Evaluate()
   case opDivide: Result = ExtDiv(Accumulator, X); break;
   default: Result = X; break;
   }
+  Result = AcceptResult(Result);
   Accumulator = Result;
   SetDisplayText(FloatToStr(Accumulator));
   NewEntry = true;
@@ -97,7 +98,7 @@ void TCalculatorEngine::DoPercent()
 {
   const Extended X = ReadOperand();
   // An overflow leaves with the display and the state untouched.
-  const Extended Result = ExtMul(ExtMul(Accumulator, X), PercentFactor());
+  const Extended Result = AcceptResult(ExtMul(ExtMul(Accumulator, X), PercentFactor()));
   SetDisplayText(FloatToStr(Result));
 }
 

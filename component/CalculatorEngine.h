@@ -45,8 +45,11 @@ protected:
   virtual void SetDisplayText(const String& Value) = 0;
   // Called after an operation key changed PendingOperation.
   virtual void PendingChanged() {}
+  // A result about to be shown: the host may round it, or refuse it by
+  // raising, before anything has changed.
+  virtual Extended AcceptResult(Extended Value) { return Value; }
 
-private:
+  // The display as a number; an empty display reads as 0.
   Extended ReadOperand() const;
 };
 

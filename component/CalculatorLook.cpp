@@ -14,6 +14,8 @@ QUIDLET_PUBLISHED(TCalculatorLook, B)
   B.Boolean("Flat", &TCalculatorLook::FFlat, &TCalculatorLook::FFlat);
   B.Class("Font", &TCalculatorLook::Font, &TCalculatorLook::SetFont);
   B.Class("ButtonBkg", &TCalculatorLook::ButtonBkg, &TCalculatorLook::SetButtonBkg);
+  // Beyond the classic looks: written only when set.
+  B.Boolean("MemoryKeys", &TCalculatorLook::FMemoryKeys, &TCalculatorLook::FMemoryKeys).Default(false);
 }
 
 TCalculatorLook::TCalculatorLook()
@@ -45,6 +47,7 @@ void TCalculatorLook::Assign(const TPersistent* Source)
   FButtonColor = Look->FButtonColor;
   FColor = Look->FColor;
   FFlat = Look->FFlat;
+  FMemoryKeys = Look->FMemoryKeys;
   FFont->Assign(Look->FFont.get());
   FButtonBkg->Assign(Look->FButtonBkg.get());
 }

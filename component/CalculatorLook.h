@@ -29,6 +29,9 @@ public:
   void SetColor(TColor Value) { FColor = Value; }
   bool Flat() const { return FFlat; }
   void SetFlat(bool Value) { FFlat = Value; }
+  // A row of memory keys (MC MR MS M+ M-) above the others.
+  bool MemoryKeys() const { return FMemoryKeys; }
+  void SetMemoryKeys(bool Value) { FMemoryKeys = Value; }
   // The owned objects themselves; the setters copy into them.
   TFont* Font() const { return FFont.get(); }
   void SetFont(const TFont* Value);
@@ -47,6 +50,7 @@ private:
   TColor FColor = 0;
   std::unique_ptr<TFont> FFont; // freed before the bitmap: members go in reverse order
   bool FFlat = false;
+  bool FMemoryKeys = false;
 };
 
 // The control's OnExtraButtonClick: Sender is the keypad key, idx the extra

@@ -65,6 +65,13 @@ constexpr TInputRule Rules[] = {
   {0,     VK_RIGHT,   -1,            iaNone,            iaMoveFocus,       iaNone},
   {0,     VK_UP,      -1,            iaNone,            iaMoveFocus,       iaNone},
   {0,     VK_DOWN,    -1,            iaNone,            iaMoveFocus,       iaNone},
+  // The memory: Ctrl and a letter, found on key-down (Ctrl+M types the
+  // character Enter types), and the memory row's keys.
+  {0,     'M',        ktMemoryStore, iaMemoryStore,     iaMemoryStore,     iaMemoryStore,    true},
+  {0,     'R',        ktMemoryRecall, iaMemoryRecall,   iaMemoryRecall,    iaMemoryRecall,   true},
+  {0,     'P',        ktMemoryAdd,   iaMemoryAdd,       iaMemoryAdd,       iaMemoryAdd,      true},
+  {0,     'Q',        ktMemorySubtract, iaMemorySubtract, iaMemorySubtract, iaMemorySubtract, true},
+  {0,     'L',        ktMemoryClear, iaMemoryClear,     iaMemoryClear,     iaMemoryClear,    true},
 };
 
 constexpr TInputRule NoRule = {0, 0, -1, iaNone, iaNone, iaNone};
@@ -75,14 +82,6 @@ const TInputRule& PointRow()
   return Row;
 }
 
-// The grouping character of the regional convention as it is commonly
-// written: "." where the comma separates decimals, "," elsewhere. Typed, it
-// is ignored: turned into a second separator it would make "1.234,56" unreadable.
-char16_t GroupingChar()
-{
-  return TCalculatorInput::SeparatorChar() == u',' ? u'.' : u',';
-}
-
 // A typed character that means the decimal separator: the regional one, a
 // point where the point groups nothing, and whatever the numeric keypad's
 // decimal key types (a point on many layouts, whatever the region).
@@ -90,7 +89,7 @@ bool MeansSeparator(char16_t Key, bool DecimalKey)
 {
   if (DecimalKey && (Key == u'.' || Key == u','))
     return true;
-  return Key == TCalculatorInput::SeparatorChar() || (Key == u'.' && Key != GroupingChar());
+  return Key == TCalculatorInput::SeparatorChar() || (Key == u'.' && Key != TCalculatorInput::GroupingChar());
 }
 
 // The display holds UTF-8; pasted text may hold more than ASCII, so count
@@ -123,11 +122,11 @@ const TInputRule& CharRule(char16_t Key, bool DecimalKey)
   return MeansSeparator(Key, DecimalKey) ? PointRow() : NoRule;
 }
 
-const TInputRule& KeyDownRule(uint16_t VirtualKey)
+const TInputRule& KeyDownRule(uint16_t VirtualKey, bool Ctrl)
 {
   if (VirtualKey != 0)
     for (const TInputRule& Rule : Rules)
-      if (Rule.VirtualKey == VirtualKey) return Rule;
+      if (Rule.VirtualKey == VirtualKey && (Ctrl || !Rule.Ctrl)) return Rule;
   return NoRule;
 }
 
@@ -141,6 +140,11 @@ const TInputRule& KeypadRule(int Tag)
 char16_t TCalculatorInput::SeparatorChar()
 {
   return static_cast<char16_t>(static_cast<unsigned char>(DecimalSeparator()));
+}
+
+char16_t TCalculatorInput::GroupingChar()
+{
+  return SeparatorChar() == u',' ? u'.' : u',';
 }
 
 bool TCalculatorInput::ApplyAction(TInputAction Action, char16_t Key)
@@ -162,6 +166,11 @@ bool TCalculatorInput::ApplyAction(TInputAction Action, char16_t Key)
   case iaZeroIfEmpty:
     if (DisplayText().empty()) SetDisplayText("0");
     break;
+  case iaMemoryStore: MemoryStore(); break;
+  case iaMemoryRecall: MemoryRecall(); break;
+  case iaMemoryAdd: MemoryAdd(); break;
+  case iaMemorySubtract: MemorySubtract(); break;
+  case iaMemoryClear: MemoryClear(); break;
   default: return false;
   }
   return true;
@@ -173,8 +182,8 @@ void TCalculatorInput::DigitRule(char16_t Digit)
   if (StartsNumber()) {
     SetDisplayText(DigitText);
     NewEntry = false;
-  } else {
-    SetDisplayText(DisplayText() + DigitText);
+  } else if (const String Entry = DisplayText() + DigitText; AcceptsEntry(Entry)) {
+    SetDisplayText(Entry);
   }
 }
 
@@ -222,6 +231,47 @@ void TCalculatorInput::DeleteLast()
   String Display = DisplayText();
   RemoveLastCharacter(Display);
   SetDisplayText(Display.empty() ? String("0") : Display);
+}
+
+void TCalculatorInput::MemoryStore()
+{
+  FMemory = ReadOperand();
+  FHasMemory = true;
+  NewEntry = true;
+  MemoryChanged();
+}
+
+void TCalculatorInput::MemoryRecall()
+{
+  if (!FHasMemory) return;
+  SetDisplayText(FloatToStr(FMemory));
+  NewEntry = true;
+  CaretToEnd();
+}
+
+void TCalculatorInput::MemoryAdd()
+{
+  // Checked: an overflow leaves the memory as it was.
+  FMemory = ExtAdd(FHasMemory ? FMemory : 0.0L, ReadOperand());
+  FHasMemory = true;
+  NewEntry = true;
+  MemoryChanged();
+}
+
+void TCalculatorInput::MemorySubtract()
+{
+  FMemory = ExtSub(FHasMemory ? FMemory : 0.0L, ReadOperand());
+  FHasMemory = true;
+  NewEntry = true;
+  MemoryChanged();
+}
+
+void TCalculatorInput::MemoryClear()
+{
+  if (!FHasMemory) return;
+  FMemory = 0;
+  FHasMemory = false;
+  MemoryChanged();
 }
 
 bool TCalculatorInput::StartsNumber() const

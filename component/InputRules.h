@@ -26,6 +26,12 @@ enum TKeypadTag : int {
   ktPercent = 18,
   ktExtra1 = 19, // extra button n (1..4) is ktExtra1 + n - 1
   ktExtra4 = 22,
+  // The memory row; 23 stays the end of the classic keys.
+  ktMemoryClear = 30,
+  ktMemoryRecall = 31,
+  ktMemoryStore = 32,
+  ktMemoryAdd = 33,
+  ktMemorySubtract = 34,
 };
 
 enum TInputAction {
@@ -44,6 +50,11 @@ enum TInputAction {
   iaChangeSign,
   iaDeleteLast,    // the last character goes; an empty display shows "0"
   iaZeroIfEmpty,   // after the edit's own deletion
+  iaMemoryStore,   // the display's number into the memory
+  iaMemoryRecall,  // the memory's value shown as a result (nothing while it is empty)
+  iaMemoryAdd,     // the display's number added to the memory
+  iaMemorySubtract,
+  iaMemoryClear,
   // Typed into the box: these hand the character on to the edit's ordinary
   // editing unless they start a number; every other action uses it up.
   iaTypedDigit,
@@ -69,6 +80,7 @@ struct TInputRule {
   TInputAction Box;      // typed into the box (character or key-down)
   TInputAction Popup;    // while the keypad is open (character or key-down)
   TInputAction Keypad;   // a click on the keypad key
+  bool Ctrl = false;     // a key-down row that holds only with Ctrl down
 };
 
 // Every row, for those who check the table itself.
@@ -77,7 +89,8 @@ std::span<const TInputRule> InputRules();
 // keypad's decimal key. A character with no row of its own gets one that
 // does nothing (and that the box uses up).
 const TInputRule& CharRule(char16_t Key, bool DecimalKey);
-const TInputRule& KeyDownRule(uint16_t VirtualKey);
+// Rows that need Ctrl are found only when Ctrl is down; the others with or without it.
+const TInputRule& KeyDownRule(uint16_t VirtualKey, bool Ctrl = false);
 const TInputRule& KeypadRule(int Tag);
 
 // The calculator with its input rules; the host is the display.
@@ -94,9 +107,22 @@ public:
   void ChangeSign();
   void DeleteLast();
 
+  // One memory; empty until a value is stored or added.
+  bool HasMemory() const { return FHasMemory; }
+  Extended Memory() const { return FMemory; }
+  void MemoryStore();
+  void MemoryRecall();
+  void MemoryAdd();
+  void MemorySubtract();
+  void MemoryClear();
+
   // The regional decimal separator as a typed character. Point keys put it,
   // so that what the user enters always reads back as number text.
   static char16_t SeparatorChar();
+  // The grouping character of the regional convention as it is commonly
+  // written: "." where the comma separates decimals, "," elsewhere. Typed, it
+  // is ignored: turned into a second separator it would make "1.234,56" unreadable.
+  static char16_t GroupingChar();
 
 protected:
   TCalculatorInput() = default;
@@ -108,6 +134,14 @@ protected:
   // The display was replaced by the start of a number; a host with a caret
   // puts it at the end.
   virtual void CaretToEnd() {}
+  // Whether a digit may grow the number being entered into Entry.
+  virtual bool AcceptsEntry(const String& /*Entry*/) const { return true; }
+  // The memory was stored, changed or cleared.
+  virtual void MemoryChanged() {}
+
+private:
+  Extended FMemory = 0;
+  bool FHasMemory = false;
 };
 
 } // namespace quidlet

@@ -90,6 +90,8 @@ void TQuidlet::Notification(TComponent* AComponent, TOperation Operation)
     FDropButton = nullptr;
   if (FDroppedPopup && AComponent == static_cast<TComponent*>(FDroppedPopup))
     PopupClosed(AComponent);
+  if (AComponent == FPendingView)
+    FPendingView = nullptr;
   if (FPopup && AComponent == static_cast<TComponent*>(FPopup)) {
     FPopup = nullptr;
     if (FDropButton)
@@ -97,28 +99,26 @@ void TQuidlet::Notification(TComponent* AComponent, TOperation Operation)
   }
 }
 
-void TQuidlet::PendingChanged() { UpdateAccessibleDescription(); }
+void TQuidlet::PendingChanged()
+{
+  UpdateAccessibleDescription();
+  UpdatePendingView();
+}
 
 void TQuidlet::Change()
 {
+  FEntryReported = false;
   UpdateAccessibleDescription();
+  UpdateShownText();
   inherited::Change();
 }
 
 void TQuidlet::UpdateAccessibleDescription()
 {
-  // A fresh box carries an addition to 0, which is no pending operation for a
-  // reader (adding to 0 changes nothing).
-  const char* Pending = nullptr;
-  switch (PendingOperation) {
-  case opAdd: Pending = Accumulator == 0.0L ? nullptr : "plus"; break;
-  case opSubtract: Pending = "minus"; break;
-  case opMultiply: Pending = "times"; break;
-  case opDivide: Pending = "divided by"; break;
-  default: break;
-  }
-  const String Shown = DisplayText();
-  SetAccessibleDescription(Pending ? Shown + ", " + Pending + " pending" : Shown);
+  String Description = DisplayText();
+  if (const TPendingName* Pending = PendingName()) Description += ", " + String(Pending->Words) + " pending";
+  if (HasMemory()) Description += ", memory " + FloatToStr(Memory());
+  SetAccessibleDescription(Description);
 }
 
 String TQuidlet::DisplayText() const
@@ -188,6 +188,8 @@ void TQuidlet::UpdateEditRect()
     return;
   TRect R;
   R.Left = R.Top = BorderStyle() == bsNone ? 2 : 1;
+  // The text never runs under the pending operation's view.
+  if (FPendingView && FPendingView->Visible()) R.Left = FPendingView->Left() + FPendingView->Width() + 2;
   R.Right = ClientWidth() - FDropButton->Width() - 3;
   R.Bottom = ClientHeight() + 1;
   SendMessageA(Handle(), EM_SETRECTNP, 0, reinterpret_cast<intptr_t>(&R));
@@ -261,6 +263,7 @@ void TQuidlet::PasteAmount(const String& Text)
   Extended Value = 0;
   if (!TryStrToFloat(*Amount, Value, '.'))
     throw EConvertError(FormatMessage("'%s' is too large an amount", {PasteExcerpt(Text)}));
+  if (FDecimals >= 0) Value = Rounded(Value);
   // "-0" is no amount anybody means.
   const String Display = FloatToStr(Value == 0 ? 0.0L : Value);
   // A limit that would cut the amount refuses it whole: a cut amount is a different one.
@@ -278,6 +281,14 @@ void TQuidlet::PasteAmount(const String& Text)
 void TQuidlet::KeyDown(Word& Key, TShiftState Shift)
 {
   inherited::KeyDown(Key, Shift);
+  if (Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt))
+    if (const TInputRule& Rule = KeyDownRule(Key, true); Rule.Ctrl) {
+      Key = 0;
+      // Set first: the character that follows is used up even if this fails.
+      FKeyPressTaken = true;
+      ApplyAction(Rule.Box, 0);
+      return;
+    }
   // Alt+Down opens the keypad as F4 does, as drop-down boxes do.
   if (Key == VK_DOWN && Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl)) {
     Key = 0;
@@ -288,6 +299,7 @@ void TQuidlet::KeyDown(Word& Key, TShiftState Shift)
 void TQuidlet::WMKeyDown(TMessage& Message)
 {
   FDecimalKeyDown = Message.WParam == VK_DECIMAL;
+  FKeyPressTaken = false;
   inherited::WMKeyDown(Message);
   // The key as the OnKeyDown handler left it: 0 triggers nothing.
   const TInputRule& Rule = KeyDownRule(static_cast<Word>(Message.WParam));
@@ -334,6 +346,18 @@ QUIDLET_PUBLISHED(TQuidlet, B)
   B.Event("OnExtraButtonClick", &TQuidlet::OnExtraButtonClick);
   B.Event("OnDropDown", &TQuidlet::OnDropDown);
   B.Event("OnCloseUp", &TQuidlet::OnCloseUp);
+  // Settings beyond the classic box, after everything it stores.
+  B.Integer("Decimals", &TQuidlet::Decimals, &TQuidlet::SetDecimals).Default(-1);
+  B.Float("MinValue", &TQuidlet::MinValue, &TQuidlet::SetMinValue).Default(0);
+  B.Float("MaxValue", &TQuidlet::MaxValue, &TQuidlet::SetMaxValue).Default(0);
+  B.Boolean("ShowPendingOperation", &TQuidlet::ShowPendingOperation, &TQuidlet::SetShowPendingOperation)
+    .Default(false);
+  B.Boolean("GroupSeparatorShown", &TQuidlet::GroupSeparatorShown, &TQuidlet::SetGroupSeparatorShown)
+    .Default(false);
+  B.String("Prefix", &TQuidlet::Prefix, &TQuidlet::SetPrefix);
+  B.String("Suffix", &TQuidlet::Suffix, &TQuidlet::SetSuffix);
+  B.Boolean("NegativeInParentheses", &TQuidlet::NegativeInParentheses, &TQuidlet::SetNegativeInParentheses)
+    .Default(false);
 }
 
 } // namespace quidlet

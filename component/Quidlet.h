@@ -15,6 +15,7 @@
 #include "CalculatorLook.h"
 #include "DropCalculatorButton.h"
 #include "InputRules.h"
+#include "NumberFormat.h"
 
 #include <memory>
 
@@ -57,6 +58,41 @@ public:
   bool StyledLook() const { return FStyledLook; }
   void SetStyledLook(bool Value);
 
+  // The value's settings (QuidletValue.cpp); with the defaults they do nothing.
+  // Results are rounded to Decimals places (-1: as calculated; 0 to 18).
+  int Decimals() const { return FDecimals; }
+  void SetDecimals(int Value);
+  // Results outside [MinValue, MaxValue] are refused; both 0: no limits.
+  Extended MinValue() const { return FMinValue; }
+  void SetMinValue(Extended Value);
+  Extended MaxValue() const { return FMaxValue; }
+  void SetMaxValue(Extended Value);
+  bool HasLimits() const { return FMinValue != 0 || FMaxValue != 0; }
+  // The text reads as a number within the limits.
+  bool HasAcceptableInput() const;
+  // The display format while the box has no focus: grouping by the region's
+  // character, the Decimals shown fixed, a prefix and a suffix (a currency),
+  // negative amounts in parentheses. The text stays the plain number.
+  bool GroupSeparatorShown() const { return FDisplayFormat.GroupSeparator != 0; }
+  void SetGroupSeparatorShown(bool Value);
+  const String& Prefix() const { return FDisplayFormat.Prefix; }
+  void SetPrefix(const String& Value);
+  const String& Suffix() const { return FDisplayFormat.Suffix; }
+  void SetSuffix(const String& Value);
+  bool NegativeInParentheses() const { return FDisplayFormat.NegativeInParentheses; }
+  void SetNegativeInParentheses(bool Value);
+  // What the box shows while it has no focus.
+  String FormattedText() const;
+
+  // The operation waiting for its second number shown at the box's left edge
+  // and above the keypad's keys (QuidletPending.cpp).
+  bool ShowPendingOperation() const { return FShowPendingOperation; }
+  void SetShowPendingOperation(bool Value);
+  // What the next number completes ("12 +"); empty when nothing waits.
+  String PendingText() const;
+  // The view of the pending operation, or nil while none was ever shown.
+  TLabel* PendingView() const { return FPendingView; }
+
   // Nil before construction ends and after destruction begins.
   TDropCalculatorButton* DropButton() const { return FDropButton; }
   // The popup most recently opened; nil once it has been destroyed.
@@ -76,6 +112,8 @@ public:
   // A press on the drop button begins.
   void DropButtonPressed();
   void BuildKeypad(TTabForm* Popup);
+  // The keypad's memory keys and mark follow the memory.
+  void UpdateKeypadMemory();
 
   // Input from the popup (QuidletInput.cpp).
   void CalculatorKeyPress(TObject* Sender, Char& Key);
@@ -90,6 +128,11 @@ protected:
   String DisplayText() const override;
   void SetDisplayText(const String& Value) override;
   void PendingChanged() override;
+  Extended AcceptResult(Extended Value) override;
+  bool AcceptsEntry(const String& Entry) const override;
+  void MemoryChanged() override;
+  void UpdatePendingView();
+  void UpdateShownText();
   void CaretToEnd() override;
   void Change() override;
   // The display and the pending operation, for screen readers.
@@ -107,6 +150,7 @@ protected:
   void WMCut(TMessage& Message) override;
   void WMPaste(TMessage& Message) override;
   void CMEnter(TMessage& Message) override;
+  void CMExit(TMessage& Message) override;
 
   // Pasted text that reads as an amount replaces the display as the
   // calculator writes it; other text raises EConvertError and changes nothing.
@@ -118,14 +162,25 @@ protected:
 private:
   // The keypad Form has closed or gone: OnCloseUp, if it was the one announced.
   void PopupClosed(TObject* Form);
+  // How the operation waiting for its second number is shown and read out.
+  struct TPendingName {
+    int32_t Operation;
+    const char* Sign;
+    const char* Words;
+  };
+  // Nil while nothing waits.
+  const TPendingName* PendingName() const;
+  // Value rounded to Decimals as the display would show it.
+  Extended Rounded(Extended Value) const;
+  // Raises ERangeError naming the limits when Value is outside them.
+  void CheckLimits(Extended Value) const;
+
   void CloseRequest(TObject* Sender);
   void ExtraButtonStep(TObject* Sender, int Index);
   // What the keypad key with this Tag does; Sender is the key, if there is one.
   void KeypadAction(TObject* Sender, int Tag);
   // An action of the popup or the keypad for the input of Rule.
   void ApplyPopupAction(TInputAction Action, const TInputRule& Rule, TObject* Sender, TTabForm* Popup);
-  // Moves the keypad's keyboard focus to the next key in the arrow's direction.
-  void MoveKeypadFocus(TTabForm* Popup, Word Direction);
 
   TDropCalculatorButton* FDropButton = nullptr;
   bool FEditorEnabled = false;
@@ -140,6 +195,16 @@ private:
   bool FKeyPressTaken = false;
   std::unique_ptr<TCalculatorLook> FCalculatorLook;
   std::unique_ptr<TExtraButtons> FExtraButtons;
+
+  bool FShowPendingOperation = false;
+  TLabel* FPendingView = nullptr;
+  int FDecimals = -1;
+  // Its Decimals is FDecimals, set as the text is formatted.
+  TDisplayFormat FDisplayFormat;
+  Extended FMinValue = 0;
+  Extended FMaxValue = 0;
+  // An entry outside the limits is reported once when the focus leaves it.
+  bool FEntryReported = false;
 };
 
 } // namespace quidlet

@@ -8,6 +8,8 @@
 #include "rtl/NumberText.h"
 #include "winapi/WinApi.h"
 
+#include <algorithm>
+
 namespace quidlet {
 
 void TQuidlet::CaretToEnd()
@@ -25,6 +27,13 @@ void TQuidlet::CloseRequest(TObject* Sender)
 
 void TQuidlet::KeyPress(Char& Key)
 {
+  // The character of a key that already did its work on key-down (Ctrl+M
+  // would otherwise complete the calculation as Enter).
+  if (FKeyPressTaken) {
+    FKeyPressTaken = false;
+    Key = 0;
+    return;
+  }
   const bool DecimalKey = FDecimalKeyDown;
   FDecimalKeyDown = false;
   const TInputRule& Rule = CharRule(Key, DecimalKey);
@@ -36,6 +45,15 @@ void TQuidlet::KeyPress(Char& Key)
       CaretToEnd();
       NewEntry = false;
       return;
+    }
+    if (FDecimals >= 0) {
+      String Entry = Text();
+      const int Start = std::clamp(SelStart(), 0, int(Entry.size()));
+      Entry.replace(size_t(Start), size_t(std::clamp(SelLength(), 0, int(Entry.size()) - Start)), 1, char(Key));
+      if (!AcceptsEntry(Entry)) {
+        Key = 0;
+        return;
+      }
     }
     break;
   case iaTypedPoint:
@@ -80,11 +98,12 @@ void TQuidlet::CalculatorKeyPress(TObject* Sender, Char& Key)
   ApplyPopupAction(Rule.Popup, Rule, Sender, dynamic_cast<TTabForm*>(Sender));
 }
 
-void TQuidlet::CalculatorKeyDown(TObject* Sender, Word& Key, TShiftState /*Shift*/)
+void TQuidlet::CalculatorKeyDown(TObject* Sender, Word& Key, TShiftState Shift)
 {
   FDecimalKeyDown = Key == VK_DECIMAL;
-  FKeyPressTaken = false;
-  const TInputRule& Rule = KeyDownRule(Key);
+  // AltGr arrives as Ctrl+Alt: it types characters, it presses no Ctrl key.
+  const TInputRule& Rule = KeyDownRule(Key, Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt));
+  FKeyPressTaken = Rule.Ctrl;
   ApplyPopupAction(Rule.Popup, Rule, Sender, dynamic_cast<TTabForm*>(Sender));
 }
 
@@ -98,7 +117,7 @@ void TQuidlet::ApplyPopupAction(TInputAction Action, const TInputRule& Rule, TOb
     break;
   case iaExtraButton: ExtraButtonStep(Sender, Rule.Tag - ktExtra1 + 1); break;
   case iaMoveFocus:
-    if (Popup) MoveKeypadFocus(Popup, Rule.VirtualKey);
+    if (Popup) Popup->MoveFocus(Rule.VirtualKey);
     break;
   case iaPressKey: KeypadAction(Popup ? Popup->KeyWithTag(Rule.Tag) : nullptr, Rule.Tag); break;
   case iaPressFocused:
@@ -123,13 +142,27 @@ void TQuidlet::ExtraButtonStep(TObject* Sender, int Index)
     OnExtraButtonClick(Sender, Index, Value);
   // Exact comparison; an unordered result (NaN) keeps the text as well.
   if (Value < Original || Value > Original)
-    SetDisplayText(FloatToStr(Value));
+    SetDisplayText(FloatToStr(AcceptResult(Value)));
 }
 
 void TQuidlet::KeypadButtonClick(TObject* Sender)
 {
   if (const auto* Button = dynamic_cast<TComponent*>(Sender))
     KeypadAction(Sender, Button->Tag());
+}
+
+void TQuidlet::MemoryChanged()
+{
+  UpdateAccessibleDescription();
+  UpdateKeypadMemory();
+}
+
+void TQuidlet::UpdateKeypadMemory()
+{
+  if (!FPopup) return;
+  FPopup->SetMemoryMark(HasMemory());
+  for (int Tag : {ktMemoryRecall, ktMemoryClear})
+    if (TControl* Key = FPopup->KeyWithTag(Tag)) Key->SetEnabled(HasMemory());
 }
 
 void TQuidlet::KeypadAction(TObject* Sender, int Tag)

@@ -1,5 +1,7 @@
 #include "TabForm.h"
 
+#include "InputRules.h"
+
 #include "classlib/Canvas.h"
 #include "classlib/TypInfo.h"
 
@@ -16,17 +18,6 @@ QUIDLET_PUBLISHED(TTabForm, B)
   B.Integer("ButtonHeight", &TTabForm::ButtonHeight, &TTabForm::SetButtonHeight);
   B.Color("ButtonColor", &TTabForm::ButtonColor, &TTabForm::SetButtonColor);
 }
-
-namespace {
-constexpr int ColumnCount = 6;
-constexpr int RowCount = 4;
-constexpr int CellGap = 2;
-
-int ClampToInt(int64_t Value)
-{
-  return static_cast<int>(std::clamp<int64_t>(Value, INT_MIN, INT_MAX));
-}
-} // namespace
 
 TTabForm::TTabForm(TComponent* AOwner) : TForm(AOwner)
 {
@@ -46,16 +37,6 @@ TTabForm::~TTabForm()
   OnClosed = nullptr;
 }
 
-bool TTabForm::ExtraRowPresent(int Row) const
-{
-  return Row >= 1 && Row <= RowCount && FExtraRowPresent[Row - 1];
-}
-
-void TTabForm::SetExtraRow(int Row, bool Present)
-{
-  if (Row >= 1 && Row <= RowCount) FExtraRowPresent[Row - 1] = Present;
-}
-
 void TTabForm::SetFocusedKey(int Tag)
 {
   if (FFocusedKey == Tag) return;
@@ -71,12 +52,48 @@ TControl* TTabForm::KeyWithTag(int Tag) const
   return nullptr;
 }
 
+void TTabForm::SetMemoryMark(bool Value)
+{
+  if (FMemoryMark == Value) return;
+  FMemoryMark = Value;
+  Invalidate();
+}
+
+void TTabForm::SetPendingText(const String& Value)
+{
+  if (FPendingText == Value) return;
+  FPendingText = Value;
+  Invalidate();
+}
+
+void TTabForm::MoveFocus(Word Direction)
+{
+  const TControl* Current = KeyWithTag(FFocusedKey);
+  if (!Current) {
+    // The first arrow shows the focus where reading starts: the top-left key.
+    SetFocusedKey(ktDigit0 + 7);
+    return;
+  }
+  // The nearest key in the same row or column, skipping empty cells.
+  const TControl* Best = nullptr;
+  int BestDistance = INT_MAX;
+  for (int I = 0; I < ControlCount(); ++I) {
+    const TControl* Key = Controls(I);
+    const int DX = Key->Left() - Current->Left(), DY = Key->Top() - Current->Top();
+    const bool Across = Direction == VK_LEFT || Direction == VK_RIGHT;
+    const int Along = Direction == VK_LEFT ? -DX : Direction == VK_RIGHT ? DX : Direction == VK_UP ? -DY : DY;
+    if ((Across ? DY : DX) != 0 || Along <= 0 || Along >= BestDistance || Key->Tag() < 0)
+      continue;
+    Best = Key;
+    BestDistance = Along;
+  }
+  if (Best)
+    SetFocusedKey(Best->Tag());
+}
+
 TRect TTabForm::CellRect(int AWidth, int AHeight, int Column, int Row)
 {
-  const int64_t ColumnPitch = int64_t(AWidth) + CellGap;
-  const int64_t RowPitch = int64_t(AHeight) + CellGap;
-  return Rect(ClampToInt(ColumnPitch * (Column - 1) + CellGap), ClampToInt(RowPitch * (Row - 1) + CellGap),
-              ClampToInt(ColumnPitch * Column), ClampToInt(RowPitch * Row));
+  return TKeypadLayout(AWidth, AHeight).CellRect(Column, Row);
 }
 
 void TTabForm::Paint()
@@ -93,13 +110,22 @@ void TTabForm::Paint()
   const TColor FormBrush = C->Brush()->Color();
   C->Brush()->SetColor(FButtonColor);
   C->Pen()->SetColor(FButtonColor);
-  for (int Column = 1; Column <= ColumnCount; ++Column)
-    for (int Row = 1; Row <= RowCount; ++Row) {
-      // Row 1 of column 5 is an empty keypad position; column 6 only where an extra button sits.
-      if (Column == 5 && Row == 1) continue;
-      if (Column == 6 && !FExtraRowPresent[Row - 1]) continue;
-      C->Rectangle(CellRect(FButtonWidth, FButtonHeight, Column, Row));
-    }
+  for (int Column = 1; Column <= TKeypadLayout::ExtraColumn; ++Column)
+    for (int Row = 1; Row <= FLayout.Rows(); ++Row)
+      if (FLayout.CellInUse(Column, Row)) C->Rectangle(FLayout.CellRect(Column, Row));
+  if (FLayout.PendingRow() && !FPendingText.empty()) {
+    const TRect Strip = FLayout.PendingStrip();
+    C->Brush()->SetColor(FormBrush);
+    C->TextOut(Strip.Right - C->TextWidth(FPendingText) - 2,
+               Strip.Top + (Strip.Bottom - Strip.Top - C->TextHeight(FPendingText)) / 2, FPendingText);
+  }
+  if (FMemoryMark) {
+    const TRect Cell = FLayout.EmptyCell();
+    C->Brush()->SetColor(FormBrush);
+    const String Mark = "M";
+    C->TextOut(Cell.Left + (Cell.Right - Cell.Left - C->TextWidth(Mark)) / 2,
+               Cell.Top + (Cell.Bottom - Cell.Top - C->TextHeight(Mark)) / 2, Mark);
+  }
   // The focused key is ringed in the gap around it, black outside and white
   // inside, so that it shows on every colour.
   if (const TControl* Key = KeyWithTag(FFocusedKey)) {

@@ -7,6 +7,8 @@
 #include "classlib/Graphics.h"
 #include "classlib/Messages.h"
 
+#include "KeypadLayout.h"
+
 namespace quidlet {
 
 class TTabForm : public TForm {
@@ -18,10 +20,10 @@ public:
   ~TTabForm() override;
 
   // Plain settings read by Paint; setting them does not repaint.
-  int ButtonWidth() const { return FButtonWidth; }
-  void SetButtonWidth(int Value) { FButtonWidth = Value; }
-  int ButtonHeight() const { return FButtonHeight; }
-  void SetButtonHeight(int Value) { FButtonHeight = Value; }
+  int ButtonWidth() const { return FLayout.ButtonWidth(); }
+  void SetButtonWidth(int Value) { FLayout.SetButtonWidth(Value); }
+  int ButtonHeight() const { return FLayout.ButtonHeight(); }
+  void SetButtonHeight(int Value) { FLayout.SetButtonHeight(Value); }
   TColor ButtonColor() const { return FButtonColor; }
   void SetButtonColor(TColor Value) { FButtonColor = Value; }
 
@@ -32,12 +34,29 @@ public:
   void SetStyled(bool Value) { FStyled = Value; }
 
   // Whether column 6 of Row (1..4) holds an extra button; other rows are ignored.
-  bool ExtraRowPresent(int Row) const;
-  void SetExtraRow(int Row, bool Present);
+  bool ExtraRowPresent(int Row) const { return FLayout.ExtraRowPresent(Row); }
+  void SetExtraRow(int Row, bool Present) { FLayout.SetExtraRow(Row, Present); }
+
+  // A row of memory keys above the others.
+  void SetMemoryRow(bool Value) { FLayout.SetMemoryRow(Value); }
+  // An "M" in the empty cell while the box's memory holds a value.
+  bool MemoryMark() const { return FMemoryMark; }
+  void SetMemoryMark(bool Value);
+
+  // A strip above the keys showing the operation that waits, and its text.
+  void SetPendingRow(bool Value) { FLayout.SetPendingRow(Value); }
+  const String& PendingText() const { return FPendingText; }
+  void SetPendingText(const String& Value);
+
+  // The grid these settings make, which the keypad's keys are placed on.
+  const TKeypadLayout& Layout() const { return FLayout; }
 
   // The Tag of the key that shows the keyboard focus; -1 (the default): none.
   int FocusedKey() const { return FFocusedKey; }
   void SetFocusedKey(int Tag);
+  // Moves the keyboard focus to the nearest key in the arrow's direction
+  // (VK_LEFT .. VK_DOWN); the first move shows it on the top-left key.
+  void MoveFocus(Word Direction);
   // The key with the given Tag, or nil.
   TControl* KeyWithTag(int Tag) const;
 
@@ -56,12 +75,12 @@ protected:
   void WMClose(TMessage& Message) override;
 
 private:
-  int FButtonWidth = 0;
-  int FButtonHeight = 0;
+  TKeypadLayout FLayout;
   TColor FButtonColor = 0;
-  bool FExtraRowPresent[4] = {};
   int FFocusedKey = -1;
   bool FStyled = false;
+  bool FMemoryMark = false;
+  String FPendingText;
   // Set by the first close request; later ones have no further effect.
   bool FClosed = false;
 };

@@ -91,8 +91,9 @@ void QuidletDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, c
 {
   auto* edit = qobject_cast<QuidletEdit*>(editor);
   if (!edit) return QStyledItemDelegate::setModelData(editor, model, index);
-  // A display that is no number ("-", or text an error left) keeps the cell's value.
-  if (edit->exactValue().isEmpty()) return;
+  // A display that is no number ("-", or text an error left), or one outside
+  // the editor's limits, keeps the cell's value.
+  if (edit->exactValue().isEmpty() || !edit->hasAcceptableInput()) return;
   if (index.data(Qt::EditRole).typeId() == QMetaType::QString)
     model->setData(index, edit->exactValue(), Qt::EditRole);
   else

@@ -54,6 +54,8 @@ QuidletEdit::QuidletEdit(QWidget* parent) : QWidget(parent), d(std::make_unique<
   QWidget* inner = ControlPeer::of(box)->widget();
   setFocusProxy(inner);
   inner->installEventFilter(this);
+  // In a Qt program the waiting operation is in view unless turned off.
+  box->SetShowPendingOperation(true);
   d->applyLook();
 
   d->observer = Application->AddExceptionObserver(
@@ -89,6 +91,8 @@ void QuidletEdit::Private::reportError(TObject* Sender, const std::exception& E)
     kind = Error::InvalidOperation;
   else if (dynamic_cast<const EConvertError*>(&E))
     kind = Error::NotANumber;
+  else if (dynamic_cast<const ERangeError*>(&E))
+    kind = Error::OutOfRange;
   const auto* e = dynamic_cast<const Exception*>(&E);
   Q_EMIT q->errorOccurred(kind, QString::fromStdString(e ? e->Message() : String(E.what())));
 }
@@ -372,3 +376,54 @@ bool QuidletEdit::event(QEvent* event)
   }
   return QWidget::event(event);
 }
+
+// --- Decimals, limits, display format, memory, the pending operation ---
+
+int QuidletEdit::decimals() const { return d->box->Decimals(); }
+
+void QuidletEdit::setDecimals(int decimals)
+{
+  if (decimals < -1 || decimals > 18) {
+    d->refuse(Error::OutOfRange, tr("Decimals must be between -1 and 18"));
+    return;
+  }
+  d->box->SetDecimals(decimals);
+}
+
+double QuidletEdit::minimum() const { return static_cast<double>(d->box->MinValue()); }
+void QuidletEdit::setMinimum(double minimum) { d->box->SetMinValue(static_cast<Extended>(minimum)); }
+double QuidletEdit::maximum() const { return static_cast<double>(d->box->MaxValue()); }
+void QuidletEdit::setMaximum(double maximum) { d->box->SetMaxValue(static_cast<Extended>(maximum)); }
+bool QuidletEdit::hasAcceptableInput() const { return d->box->HasAcceptableInput(); }
+
+bool QuidletEdit::isGroupSeparatorShown() const { return d->box->GroupSeparatorShown(); }
+void QuidletEdit::setGroupSeparatorShown(bool shown) { d->box->SetGroupSeparatorShown(shown); }
+QString QuidletEdit::prefix() const { return QString::fromStdString(d->box->Prefix()); }
+void QuidletEdit::setPrefix(const QString& prefix) { d->box->SetPrefix(prefix.toStdString()); }
+QString QuidletEdit::suffix() const { return QString::fromStdString(d->box->Suffix()); }
+void QuidletEdit::setSuffix(const QString& suffix) { d->box->SetSuffix(suffix.toStdString()); }
+bool QuidletEdit::negativeInParentheses() const { return d->box->NegativeInParentheses(); }
+void QuidletEdit::setNegativeInParentheses(bool enabled) { d->box->SetNegativeInParentheses(enabled); }
+
+QString QuidletEdit::displayText() const
+{
+  const String& shown = d->box->ShownText();
+  return shown.empty() || d->box->Focused() ? text() : QString::fromStdString(shown);
+}
+
+bool QuidletEdit::isPendingOperationShown() const { return d->box->ShowPendingOperation(); }
+void QuidletEdit::setPendingOperationShown(bool shown) { d->box->SetShowPendingOperation(shown); }
+bool QuidletEdit::keypadMemoryKeys() const { return d->box->CalculatorLook()->MemoryKeys(); }
+void QuidletEdit::setKeypadMemoryKeys(bool shown) { d->box->CalculatorLook()->SetMemoryKeys(shown); }
+bool QuidletEdit::hasMemory() const { return d->box->HasMemory(); }
+
+void QuidletEdit::Private::boxAction(const std::function<void()>& action)
+{
+  if (ControlPeer* peer = ControlPeer::of(box)) peer->call(nullptr, action);
+}
+
+void QuidletEdit::memoryStore() { d->boxAction([this] { d->box->MemoryStore(); }); }
+void QuidletEdit::memoryRecall() { d->boxAction([this] { d->box->MemoryRecall(); }); }
+void QuidletEdit::memoryAdd() { d->boxAction([this] { d->box->MemoryAdd(); }); }
+void QuidletEdit::memorySubtract() { d->boxAction([this] { d->box->MemorySubtract(); }); }
+void QuidletEdit::memoryClear() { d->boxAction([this] { d->box->MemoryClear(); }); }

@@ -75,6 +75,30 @@ class QuidletEdit : public QWidget {
   Q_PROPERTY(QString extraKey3 READ extraKey3 WRITE setExtraKey3 DESIGNABLE false)
   Q_PROPERTY(QString extraKey4 READ extraKey4 WRITE setExtraKey4 DESIGNABLE false)
 
+  // --- Decimals, limits, display format, memory, the pending operation ---
+  // Results rounded to this many places, half away from zero on the shown
+  // digits (-1: as calculated; up to 18); a digit that would lengthen the
+  // fraction is not typed.
+  Q_PROPERTY(int decimals READ decimals WRITE setDecimals)
+  // A result outside [minimum, maximum] is refused with an error; an entry
+  // outside is reported when completed or left (both 0: no limits).
+  Q_PROPERTY(double minimum READ minimum WRITE setMinimum)
+  Q_PROPERTY(double maximum READ maximum WRITE setMaximum)
+  Q_PROPERTY(bool acceptableInput READ hasAcceptableInput)
+  // Shown while the box has no focus: grouping, the decimals fixed, a
+  // prefix and a suffix, negatives in parentheses. text() stays the number.
+  Q_PROPERTY(bool groupSeparatorShown READ isGroupSeparatorShown WRITE setGroupSeparatorShown)
+  Q_PROPERTY(QString prefix READ prefix WRITE setPrefix)
+  Q_PROPERTY(QString suffix READ suffix WRITE setSuffix)
+  Q_PROPERTY(bool negativeInParentheses READ negativeInParentheses WRITE setNegativeInParentheses)
+  Q_PROPERTY(QString displayText READ displayText)
+  // The operation waiting for its second number, at the box's left edge and
+  // above the keypad's keys.
+  Q_PROPERTY(bool pendingOperationShown READ isPendingOperationShown WRITE setPendingOperationShown)
+  // A row of memory keys on the keypad (MC MR MS M+ M-).
+  Q_PROPERTY(bool keypadMemoryKeys READ keypadMemoryKeys WRITE setKeypadMemoryKeys)
+  Q_PROPERTY(bool hasMemory READ hasMemory NOTIFY memoryChanged)
+
 public:
   // What errorOccurred reports.
   enum class Error {
@@ -84,6 +108,7 @@ public:
     NotANumber,       // the display, or a value set, is no number
     PasteRefused,     // a paste (or drop) that holds no amount the box takes
     ExtraKeyFailed,   // the extra-key handler threw
+    OutOfRange,       // a value outside minimum..maximum, or a setting out of its range
     UnknownError,     // any other error of the box
   };
   Q_ENUM(Error)
@@ -148,6 +173,32 @@ public:
   // The keypad is open.
   bool isCalculatorOpen() const;
 
+  // --- Decimals, limits, display format, memory, the pending operation ---
+  int decimals() const;
+  // Outside -1 to 18: errorOccurred, unchanged.
+  void setDecimals(int decimals);
+  double minimum() const;
+  void setMinimum(double minimum);
+  double maximum() const;
+  void setMaximum(double maximum);
+  // The text is a number within the limits.
+  bool hasAcceptableInput() const;
+  bool isGroupSeparatorShown() const;
+  void setGroupSeparatorShown(bool shown);
+  QString prefix() const;
+  void setPrefix(const QString& prefix);
+  QString suffix() const;
+  void setSuffix(const QString& suffix);
+  bool negativeInParentheses() const;
+  void setNegativeInParentheses(bool enabled);
+  // What the box shows: the formatted value while it has no focus, else text().
+  QString displayText() const;
+  bool isPendingOperationShown() const;
+  void setPendingOperationShown(bool shown);
+  bool keypadMemoryKeys() const;
+  void setKeypadMemoryKeys(bool shown);
+  bool hasMemory() const;
+
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
@@ -162,6 +213,12 @@ public Q_SLOTS:
   void openCalculator();
   // Closes an open keypad, as Esc in it does.
   void closeCalculator();
+  // --- The memory (Ctrl+M, Ctrl+R, Ctrl+P, Ctrl+Q, Ctrl+L in the box) ---
+  void memoryStore();
+  void memoryRecall();
+  void memoryAdd();
+  void memorySubtract();
+  void memoryClear();
 
 Q_SIGNALS:
   // Once per change of the text, whoever made it.
@@ -177,6 +234,8 @@ Q_SIGNALS:
   void calculatorClosed();
   // An error the box reported, and its message.
   void errorOccurred(QuidletEdit::Error error, const QString& message);
+  // The memory was stored, changed or cleared.
+  void memoryChanged(bool hasMemory);
 
 protected:
   void resizeEvent(QResizeEvent* event) override;

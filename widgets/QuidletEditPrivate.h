@@ -11,6 +11,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <functional>
 #include <optional>
 
 #include "Quidlet.h"
@@ -60,6 +61,8 @@ struct QuidletEdit::Private {
   void focusLeft();
   void reportError(TObject* Sender, const std::exception& E);
   void refuse(QuidletEdit::Error Error, const QString& Message);
+  // Runs a box action as a key would: errors go to the box's error report.
+  void boxAction(const std::function<void()>& action);
   // The host look (QuidletEditLook.cpp).
   void applyLook();
   void placeDropButton();
@@ -111,6 +114,12 @@ protected:
     // Keys reach the box only while its keypad is closed; a calculation that
     // failed has left by now, with its error.
     if (enter) D->returnPressed();
+  }
+
+  void MemoryChanged() override
+  {
+    TQuidlet::MemoryChanged();
+    if (D->ready && !D->destroying) Q_EMIT D->q->memoryChanged(HasMemory());
   }
 
   void WMPaste(TMessage& Message) override

@@ -245,7 +245,30 @@ private:
       P.SetBin(Obj, TBytes(Bytes, Bytes + N));
       break;
     }
+    case tkFloat: P.SetFloat(Obj, ReadFloat(P, T)); break;
     }
+  }
+
+  Extended ReadFloat(const TPropInfo& P, TValueType T)
+  {
+    Extended V = 0;
+    switch (T) {
+    case vaExtended: std::memcpy(&V, FCursor.ReadBytes(10, "a floating-point number"), 10); break;
+    case vaDouble: {
+      double D = 0;
+      std::memcpy(&D, FCursor.ReadBytes(8, "a floating-point number"), 8);
+      V = D;
+      break;
+    }
+    case vaInt8:
+    case vaInt16:
+    case vaInt32:
+    case vaInt64: V = Extended(ReadInteger(P, T)); break;
+    default: WrongKind(P, "a number", T);
+    }
+    // An infinity or a NaN (possible in ten stored bytes) is no setting.
+    if (!(V - V == 0)) Error("Number out of range for " + P.Name);
+    return V;
   }
 
   int64_t ReadInteger(const TPropInfo& P, TValueType T)

@@ -1,5 +1,7 @@
 #include "classlib/FormWriter.h"
 
+#include <cstring>
+
 #include "classlib/FormStream.h"
 #include "classlib/TypInfo.h"
 
@@ -84,6 +86,16 @@ private:
         TBytes Bytes = P.GetBin(Obj);
         FWriter.ShortString(Name);
         FWriter.Binary(Bytes.data(), Bytes.size());
+        break;
+      }
+      case tkFloat: {
+        if (IsDefaultPropValue(Obj, P)) break;
+        const Extended V = P.GetFloat(Obj);
+        uint8_t Bytes[sizeof(Extended)] = {};
+        std::memcpy(Bytes, &V, sizeof V);
+        FWriter.ShortString(Name);
+        FWriter.Value(vaExtended);
+        FWriter.Raw(Bytes, 10);
         break;
       }
       }

@@ -88,10 +88,18 @@ void TCustomEdit::ReplayFields()
   if (!p) return;
   p->SetReadOnly(FReadOnly);
   p->SetModified(FModified);
+  if (!FShownText.empty()) p->SetShownText(FShownText);
   if (FSelLength > 0)
     p->SetSelection(FSelStart, FSelLength);
   else
     p->SetCursorPosition(FSelStart);
+}
+
+void TCustomEdit::SetShownText(const String& Value)
+{
+  if (FShownText == Value) return;
+  FShownText = Value;
+  if (TWSCustomEdit* p = WSEdit()) p->SetShownText(FShownText);
 }
 
 int TCustomEdit::BorderWidth() const

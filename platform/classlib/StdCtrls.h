@@ -51,6 +51,11 @@ public:
   void SetMaxLength(int Value);
   bool Modified() const;
   void SetModified(bool Value);
+  // Shown instead of the text while the edit has no focus (a formatted
+  // value); empty: the text itself. The text, the selection, the clipboard
+  // and assistive tools keep the text.
+  const String& ShownText() const { return FShownText; }
+  void SetShownText(const String& Value);
 
   // Through WM_CUT / WM_COPY / WM_PASTE / WM_UNDO.
   void CutToClipboard();
@@ -111,6 +116,7 @@ private:
   int FMaxLength = 0;
   bool FModified = false;
   int FSelStart = 0, FSelLength = 0; // kept while there is no peer
+  String FShownText;
   TRect FEditRect{};
   bool FHasEditRect = false;
   uint32_t FStyle = 0; // style bits of the current window

@@ -162,6 +162,7 @@ bool TPropInfo::Writable() const
   case tkClass: return bool(SetObj);
   case tkMethod: return bool(SetMethod);
   case tkBinary: return bool(SetBin);
+  case tkFloat: return bool(SetFloat);
   }
   return false;
 }
@@ -251,6 +252,7 @@ bool IsDefaultPropValue(const TObject* Instance, const TPropInfo& Prop)
   case tkMethod: return !Prop.MethodAssigned(Instance);
   case tkClass: return Prop.GetObj(Instance) == nullptr;
   case tkBinary: return false;
+  case tkFloat: return Prop.Default && Extended(*Prop.Default) == Prop.GetFloat(Instance);
   }
   return false;
 }

@@ -38,7 +38,7 @@
 
 namespace quidlet {
 
-enum TTypeKind { tkInteger, tkBoolean, tkEnumeration, tkSet, tkString, tkClass, tkMethod, tkBinary };
+enum TTypeKind { tkInteger, tkBoolean, tkEnumeration, tkSet, tkString, tkClass, tkMethod, tkBinary, tkFloat };
 
 // Integer values with names (colours, charsets, cursors): written by name
 // where one exists, else as a number.
@@ -73,6 +73,8 @@ struct TPropInfo {
   std::function<void(TObject*, const std::any&)> SetMethod; // empty any clears
   std::function<TBytes(const TObject*)> GetBin;
   std::function<void(TObject*, const TBytes&)> SetBin;
+  std::function<Extended(const TObject*)> GetFloat;
+  std::function<void(TObject*, Extended)> SetFloat;
 
   std::optional<int64_t> Default;
   std::function<bool(const TObject*)> Stored; // empty: always stored
@@ -398,6 +400,18 @@ public:
     P.Kind = tkBinary;
     P.GetBin = [Getter](const TObject* O) { return TBytes(std::invoke(Getter, static_cast<const C*>(O))); };
     P.SetBin = [Setter](TObject* O, const TBytes& V) { std::invoke(Setter, static_cast<C*>(O), V); };
+    return Add(std::move(P));
+  }
+
+  // A floating-point value; its default (for Default) is an integer.
+  template <typename G, typename S>
+  TEntry Float(const ::quidlet::String& Name, G Getter, S Setter)
+  {
+    TPropInfo P;
+    P.Name = Name;
+    P.Kind = tkFloat;
+    P.GetFloat = [Getter](const TObject* O) { return Extended(std::invoke(Getter, static_cast<const C*>(O))); };
+    P.SetFloat = [Setter](TObject* O, Extended V) { std::invoke(Setter, static_cast<C*>(O), V); };
     return Add(std::move(P));
   }
 

@@ -155,6 +155,8 @@ public:
   virtual void SetReadOnly(bool Value) = 0;
   // The text keeps Left and Right pixels from the edges.
   virtual void SetTextMargins(int Left, int Right) = 0;
+  // Painted instead of the text while the edit has no focus; empty: the text.
+  virtual void SetShownText(const String& Text) = 0;
   // The character position at a client point; -1 outside the widget.
   virtual int PositionAt(TPoint ClientPoint) const = 0;
 };

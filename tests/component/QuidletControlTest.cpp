@@ -82,7 +82,8 @@ TEST_F(QuidletControlTest, PublishedInterface)
     "MaxLength", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ReadOnly", "ShowHint",
     "TabOrder", "Visible", "Height", "Width", "OnChange", "OnClick", "OnDblClick", "OnDragDrop",
     "OnDragOver", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
-    "OnMouseMove", "OnMouseUp", "OnStartDrag", "OnClickBtn", "OnExtraButtonClick", "OnDropDown", "OnCloseUp"};
+    "OnMouseMove", "OnMouseUp", "OnStartDrag", "OnClickBtn", "OnExtraButtonClick", "OnDropDown", "OnCloseUp", "Decimals", "MinValue",
+    "MaxValue", "ShowPendingOperation", "GroupSeparatorShown", "Prefix", "Suffix", "NegativeInParentheses"};
   std::vector<String> Expected;
   if (!Published(Base, "TabStop"))
     Expected.push_back("TabStop");

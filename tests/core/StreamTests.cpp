@@ -25,6 +25,7 @@ void ExpectSamePublished(const TObject* A, const TObject* B, const String& Path 
     case tkString: EXPECT_EQ(P.GetStr(A), P.GetStr(B)) << Where; break;
     case tkMethod: EXPECT_EQ(GetMethodPropName(A, P), GetMethodPropName(B, P)) << Where; break;
     case tkBinary: EXPECT_EQ(P.GetBin(A), P.GetBin(B)) << Where; break;
+    case tkFloat: EXPECT_EQ(P.GetFloat(A), P.GetFloat(B)) << Where; break;
     case tkClass: {
       TObject* VA = P.GetObj(A);
       TObject* VB = P.GetObj(B);

@@ -113,6 +113,18 @@ TEST_F(QuidletDelegateTest, EnterCompletesTheCalculationAndCommits)
   EXPECT_EQ(Cell(0).toDouble(), 15.0);
 }
 
+TEST_F(QuidletDelegateTest, AnEntryOutsideTheEditorsLimitsIsNotCommitted)
+{
+  QuidletEdit* e = StartEditing(0);
+  ASSERT_NE(e, nullptr);
+  e->setMaximum(100);
+  Type(QStringLiteral("500"));
+  EXPECT_FALSE(e->hasAcceptableInput());
+  Key(Qt::Key_Tab);
+  quidlet_test::TakeShownErrors();
+  EXPECT_EQ(Cell(0).toDouble(), 12.5);
+}
+
 TEST_F(QuidletDelegateTest, EscapeLeavesTheCellAsItWas)
 {
   ASSERT_NE(StartEditing(0), nullptr);

@@ -118,6 +118,12 @@ void EditPeer::SetReadOnly(bool Value)
 
 void EditPeer::SetTextMargins(int Left, int Right) { setTextMargins(Left, 0, Right, 0); }
 
+void EditPeer::SetShownText(const String& Text)
+{
+  m_shownText = QString::fromStdString(Text);
+  update();
+}
+
 int EditPeer::PositionAt(TPoint ClientPoint) const
 {
   const QPoint at = QPoint(ClientPoint.X, ClientPoint.Y) + clientOffset();
@@ -246,6 +252,10 @@ bool EditPeer::event(QEvent* e)
 // it takes the focus.
 void EditPeer::paintEvent(QPaintEvent* e)
 {
+  if (!m_shownText.isEmpty() && !hasFocus()) {
+    paintShownText();
+    return;
+  }
   const bool hidden = !hasFocus() && !(m_style & ES_NOHIDESEL);
   // Without the line edit's internals (a Qt this was not checked with) Qt
   // paints, selection and all.
@@ -255,6 +265,22 @@ void EditPeer::paintEvent(QPaintEvent* e)
   }
   paintWithoutSelection(e);
   if (!hidden) paintSelection();
+}
+
+// Where the line edit lays out its own text: inside the frame, the text
+// margins and its fixed horizontal margin of 2 pixels.
+void EditPeer::paintShownText()
+{
+  QPainter p(this);
+  QStyleOptionFrame panel;
+  initStyleOption(&panel);
+  QWidget::style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &p, this);
+  QRect r = QWidget::style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+  r.adjust(2, 0, -2, 0);
+  p.setClipRect(r);
+  p.setFont(font());
+  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+  p.drawText(r, int(alignment()), m_shownText);
 }
 
 // The selection stays (queries, commands and assistive tools still find it):

@@ -55,6 +55,7 @@ public:
   bool Modified() const override;
   void SetModified(bool Value) override;
   void SetReadOnly(bool Value) override;
+  void SetShownText(const String& Text) override;
   void SetTextMargins(int Left, int Right) override;
   int PositionAt(TPoint ClientPoint) const override;
 
@@ -76,10 +77,13 @@ private:
   void paintWithoutSelection(QPaintEvent* e);
   bool canPaintSelection() const;
   void paintSelection();
+  // The frame and ShownText in place of the line edit's own text.
+  void paintShownText();
 
   uint32_t m_style;
   bool m_quiet = false;
   bool m_madeWithText = true; // until the first ApplyText()
+  QString m_shownText;
   bool m_composing = false;   // an input method's text is being shown
 };
 
