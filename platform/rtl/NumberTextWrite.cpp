@@ -12,8 +12,6 @@
 
 namespace quidlet {
 
-__extension__ typedef unsigned __int128 UInt128;
-
 namespace {
 
 constexpr uint64_t E17 = 100000000000000000ULL;
@@ -134,9 +132,9 @@ int FifteenDigits(uint64_t D, char* Out)
 
 String FloatToStr(Extended Value, char Separator)
 {
-  if (std::isnan(Value))
+  if (ExtIsNan(Value))
     return "NAN";
-  if (std::isinf(Value))
+  if (ExtIsInf(Value))
     return "INF";
   const TExtParts P = ExtSplit(Value);
   if (!P.Normal || !(P.Significand >> 63)) // zero, denormal (or an unnormal bit pattern)
@@ -156,7 +154,7 @@ String FloatToStr(Extended Value, char Separator)
 
   char Buf[40];
   int L = 0;
-  if (std::signbit(Value))
+  if (ExtSignBit(Value))
     Buf[L++] = '-';
   if (E >= -3 && E <= 15) {
     if (E >= 1) {
