@@ -37,4 +37,30 @@ Extended ExtFromBits(unsigned long long Significand, unsigned BiasedExponent)
 #endif
 }
 
+Extended ExtFromBytes(const unsigned char* Bytes)
+{
+  uint64_t Significand = 0;
+  for (int I = 7; I >= 0; --I)
+    Significand = Significand << 8 | Bytes[I];
+  const uint16_t SignExponent = static_cast<uint16_t>(Bytes[8] | Bytes[9] << 8);
+  return SignExponent >> 15 ? -ExtFromBits(Significand, SignExponent) : ExtFromBits(Significand, SignExponent);
+}
+
+void ExtToBytes(Extended Value, unsigned char* Bytes)
+{
+#if defined(QUIDLET_SOFT_EXTENDED)
+  uint64_t Significand = Value.Significand();
+  uint16_t SignExponent = Value.SignExponent();
+#else
+  uint64_t Significand;
+  uint16_t SignExponent;
+  std::memcpy(&Significand, &Value, 8);
+  std::memcpy(&SignExponent, reinterpret_cast<const unsigned char*>(&Value) + 8, 2);
+#endif
+  for (int I = 0; I < 8; ++I, Significand >>= 8)
+    Bytes[I] = static_cast<unsigned char>(Significand);
+  Bytes[8] = static_cast<unsigned char>(SignExponent);
+  Bytes[9] = static_cast<unsigned char>(SignExponent >> 8);
+}
+
 } // namespace quidlet

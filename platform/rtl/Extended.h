@@ -49,6 +49,10 @@ inline Extended ExtAbs(Extended A) { return ExtSignBit(A) ? -A : A; }
 
 // Builds an Extended from its 64-bit significand and biased exponent (positive).
 Extended ExtFromBits(unsigned long long Significand, unsigned BiasedExponent);
+// The ten bytes of the x87 memory layout (significand, then sign and
+// exponent, little-endian), as stored forms hold them, and back.
+Extended ExtFromBytes(const unsigned char* Bytes);
+void ExtToBytes(Extended Value, unsigned char* Bytes);
 
 } // namespace quidlet
 

@@ -1,7 +1,9 @@
 #include "rtl/SoftExtended.h"
 #include "rtl/UInt128.h"
 
+#include <cfloat>
 #include <climits>
+#include <cstring>
 
 namespace quidlet {
 
@@ -149,6 +151,81 @@ TSoftExtended::TSoftExtended(double Value)
   const uint64_t Sig = Biased ? (Fraction | (1ULL << 52)) : Fraction;
   const int Lz = std::countl_zero(Sig);
   *this = RoundPack(Sign, TUInt128(Sig << Lz, 0), (Biased ? Biased : 1) - 1075 - Lz - 64);
+}
+
+TSoftExtended::TSoftExtended(long double Value)
+{
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+  uint64_t Sig;
+  uint16_t SignExp;
+  std::memcpy(&Sig, &Value, 8);
+  std::memcpy(&SignExp, reinterpret_cast<const unsigned char*>(&Value) + 8, 2);
+  SetBits(Sig, SignExp);
+#elif LDBL_MANT_DIG == 113
+  uint64_t Words[2];
+  std::memcpy(Words, &Value, 16);
+  const uint64_t High = Words[std::endian::native == std::endian::little ? 1 : 0];
+  const uint64_t Low = Words[std::endian::native == std::endian::little ? 0 : 1];
+  const bool Sign = High >> 63;
+  const int Biased = static_cast<int>((High >> 48) & 0x7FFF);
+  const TUInt128 Fraction(High & 0xFFFFFFFFFFFFULL, Low);
+  if (Biased == 0x7FFF) {
+    *this = Fraction ? Make(Sign, TopBit | QuietBit | static_cast<uint64_t>(Fraction >> 49), MaxBiased)
+                     : Infinity(Sign);
+    return;
+  }
+  if (Biased == 0 && !Fraction) {
+    *this = Zero(Sign);
+    return;
+  }
+  TUInt128 N = Biased ? Fraction | (TUInt128(1) << 112) : Fraction;
+  const int Lz = N.High() ? std::countl_zero(N.High()) : 64 + std::countl_zero(N.Low());
+  N <<= Lz;
+  *this = RoundPack(Sign, N, (Biased ? Biased : 1) - 16383 - 112 - Lz);
+#else
+  *this = TSoftExtended(static_cast<double>(Value));
+#endif
+}
+
+TSoftExtended::operator long double() const
+{
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+  long double Value = 0;
+  const uint64_t Sig = Significand();
+  const uint16_t SignExp = SignExponent();
+  std::memcpy(&Value, &Sig, 8);
+  std::memcpy(reinterpret_cast<unsigned char*>(&Value) + 8, &SignExp, 2);
+  return Value;
+#elif LDBL_MANT_DIG == 113
+  const TParts P = Unpack(*this);
+  uint64_t High = static_cast<uint64_t>(P.Sign) << 63, Low = 0;
+  switch (P.Kind) {
+  case TKind::Unsupported: High = 0xFFFF800000000000ULL; break;
+  case TKind::NaN: {
+    const TUInt128 F = TUInt128(P.Significand & ~TopBit) << 49;
+    High |= 0x7FFF000000000000ULL | F.High() | (1ULL << 47);
+    Low = F.Low();
+    break;
+  }
+  case TKind::Inf: High |= 0x7FFF000000000000ULL; break;
+  case TKind::Zero: break;
+  case TKind::Finite: {
+    // Every Extended is a normal quadruple-precision number.
+    const TUInt128 F = TUInt128(P.Significand & ~TopBit) << 49;
+    High |= (static_cast<uint64_t>(P.Exponent + 63 + 16383) << 48) | F.High();
+    Low = F.Low();
+    break;
+  }
+  }
+  uint64_t Words[2];
+  Words[std::endian::native == std::endian::little ? 1 : 0] = High;
+  Words[std::endian::native == std::endian::little ? 0 : 1] = Low;
+  long double Value;
+  std::memcpy(&Value, Words, 16);
+  return Value;
+#else
+  return static_cast<double>(*this);
+#endif
 }
 
 TSoftExtended::operator double() const

@@ -24,6 +24,9 @@ public:
   TSoftExtended(unsigned long long Value);
   TSoftExtended(float Value) : TSoftExtended(static_cast<double>(Value)) {}
   TSoftExtended(double Value);
+  // Exact where long double is the x87 format or wider (rounded to nearest
+  // from IEEE quadruple precision), through double where it is double.
+  TSoftExtended(long double Value);
 
   // The significand (with its explicit integer bit) and the sign and biased exponent.
   static TSoftExtended FromBits(uint64_t Significand, uint16_t SignExponent)
@@ -37,6 +40,7 @@ public:
 
   // Rounded to nearest even; NaN gives a NaN, out of range an infinity.
   explicit operator double() const;
+  explicit operator long double() const;
   explicit operator float() const { return static_cast<float>(static_cast<double>(*this)); }
   // Towards zero; a NaN or a value out of range gives the x87's integer
   // indefinite, the lowest value of the type.
@@ -104,5 +108,28 @@ private:
 static_assert(sizeof(TSoftExtended) == 16);
 
 } // namespace quidlet
+
+#include <limits>
+
+template <>
+class std::numeric_limits<quidlet::TSoftExtended> {
+  using T = quidlet::TSoftExtended;
+
+public:
+  static constexpr bool is_specialized = true;
+  static constexpr bool is_signed = true;
+  static constexpr bool has_infinity = true;
+  static constexpr bool has_quiet_NaN = true;
+  static constexpr int digits = 64;
+  static constexpr int max_exponent = 16384;
+  static constexpr int min_exponent = -16381;
+  static T min() { return T::FromBits(0x8000000000000000ULL, 1); }
+  static T max() { return T::FromBits(0xFFFFFFFFFFFFFFFFULL, 0x7FFE); }
+  static T lowest() { return T::FromBits(0xFFFFFFFFFFFFFFFFULL, 0xFFFE); }
+  static T epsilon() { return T::FromBits(0x8000000000000000ULL, 16383 - 63); }
+  static T denorm_min() { return T::FromBits(1, 0); }
+  static T infinity() { return T::FromBits(0x8000000000000000ULL, 0x7FFF); }
+  static T quiet_NaN() { return T::FromBits(0xC000000000000000ULL, 0x7FFF); }
+};
 
 #include "rtl/ShortNames.h"

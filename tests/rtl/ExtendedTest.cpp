@@ -16,8 +16,10 @@ const Extended NaN = std::numeric_limits<Extended>::quiet_NaN();
 // Values are opaque to the optimiser so the checks run at run time.
 Extended Opaque(Extended V)
 {
-  volatile Extended Box = V;
-  return Box;
+  volatile unsigned char Box[sizeof V];
+  std::memcpy(const_cast<unsigned char*>(Box), &V, sizeof V);
+  std::memcpy(&V, const_cast<unsigned char*>(Box), sizeof V);
+  return V;
 }
 
 enum TExpect { Ok, Overflow, Invalid, ZeroDivide };
@@ -104,7 +106,7 @@ TEST(CheckedArithmeticValues, ResultsAreTheRoundedExtendedResults)
   EXPECT_EQ(ExtDiv(Opaque(5), Opaque(Inf)), 0);
   EXPECT_EQ(ExtMul(Opaque(LDBL_MIN), Opaque(0.25L)), LDBL_MIN / 4);
   EXPECT_EQ(ExtDiv(Opaque(-LDBL_MIN), Opaque(1e300L)), 0);
-  EXPECT_TRUE(std::signbit(ExtDiv(Opaque(-LDBL_MIN), Opaque(1e300L))));
+  EXPECT_TRUE(ExtSignBit(ExtDiv(Opaque(-LDBL_MIN), Opaque(1e300L))));
   // 64-bit significand in use: 2^64 + 1 is not representable, 2^63 + 1 is.
   EXPECT_EQ(ExtAdd(Opaque(9223372036854775808.0L), Opaque(1)), 9223372036854775809.0L);
   EXPECT_EQ(ExtAdd(Opaque(18446744073709551616.0L), Opaque(1)), 18446744073709551616.0L);

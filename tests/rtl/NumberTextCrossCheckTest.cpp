@@ -58,7 +58,7 @@ void ExpectReadsLikeStrtold(const std::string& Text)
   const bool Read = TryStrToFloat(Text, Ours, '.');
   errno = 0;
   const Extended Theirs = std::strtold(Text.c_str(), nullptr);
-  if (std::isinf(Theirs)) {
+  if (ExtIsInf(Theirs)) {
     EXPECT_FALSE(Read) << Shown(Text);
   } else {
     ASSERT_TRUE(Read) << Shown(Text);

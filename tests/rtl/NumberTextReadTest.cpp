@@ -20,7 +20,7 @@ TEST_P(ReadsNumberText, ToTheNearestExtended)
   const TReadCase& C = GetParam();
   const Extended V = StrToFloat(C.Text, '.');
   EXPECT_EQ(V, C.Value) << C.Text;
-  EXPECT_EQ(std::signbit(V), std::signbit(C.Value)) << C.Text;
+  EXPECT_EQ(ExtSignBit(V), ExtSignBit(C.Value)) << C.Text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Grammar, ReadsNumberText, ::testing::Values(

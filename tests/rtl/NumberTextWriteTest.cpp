@@ -80,7 +80,7 @@ TEST(WritesNumberText, DiffersFromStraightFifteenDigitRounding)
   // rounds ...4499.96 up to ...4500, and the cut then rounds the 16th digit up.
   const Extended V = StrToFloat("1.2345678901234449996", '.');
   char Straight[64];
-  std::snprintf(Straight, sizeof Straight, "%.15Lg", V);
+  std::snprintf(Straight, sizeof Straight, "%.15Lg", static_cast<long double>(V));
   EXPECT_STREQ(Straight, "1.23456789012344");
   EXPECT_EQ(FloatToStr(V, '.'), "1.23456789012345");
 }
@@ -98,9 +98,9 @@ TEST(WritesNumberText, PowersOfTenAndNeighboursAcrossTheRange)
     else if (P < 0 && P >= -4)
       Expected = "0." + std::string(-P - 1, '0') + "1";
     ASSERT_EQ(FloatToStr(V, '.'), Expected);
-    ASSERT_EQ(FloatToStr(std::nextafter(V, 0.0L), '.'), Expected);
+    ASSERT_EQ(FloatToStr(Extended(std::nextafter(static_cast<long double>(V), 0.0L)), '.'), Expected);
     if (V < LDBL_MAX) {
-      ASSERT_EQ(FloatToStr(std::nextafter(V, HUGE_VALL), '.'), Expected);
+      ASSERT_EQ(FloatToStr(Extended(std::nextafter(static_cast<long double>(V), HUGE_VALL)), '.'), Expected);
     }
   }
 }
