@@ -81,6 +81,30 @@ TEST(CrossCheck, WritingMatchesGlibcDigitsOverTheWholeRange)
   }
 }
 
+TEST(CrossCheck, GeneralFormMatchesGlibcAtEveryPrecision)
+{
+  // Over all binades, denormals and ties of short decimals included.
+  std::mt19937_64 Rng(11);
+  for (int I = 0; I < 6000; ++I) {
+    const int Biased = I % 3 == 0 ? static_cast<int>(Rng() % 32767) : static_cast<int>(16383 - 80 + Rng() % 160);
+    Extended V = FromParts(Biased ? Rng() | (1ULL << 63) : Rng() >> 1, Biased);
+    if (I % 5 == 0)
+      V = StrToFloat(std::to_string(Rng() % 100000) + ExpText(static_cast<int>(Rng() % 40) - 20), '.');
+    if (Rng() & 1)
+      V = -V;
+    for (int Precision : {1, 2, 9, 15, 17, 21, 25}) {
+      char Buf[128];
+      std::snprintf(Buf, sizeof Buf, "%.*Lg", Precision, static_cast<long double>(V));
+      ASSERT_EQ(FloatToStrG(V, Precision), Buf) << Precision;
+    }
+  }
+  for (const Extended V : {Extended(0), -Extended(0), Extended(0.5), Extended(1e21), Extended(123456)}) {
+    char Buf[64];
+    std::snprintf(Buf, sizeof Buf, "%.*Lg", 21, static_cast<long double>(V));
+    EXPECT_EQ(FloatToStrG(V, 21), Buf);
+  }
+}
+
 TEST(CrossCheck, WritingMatchesGlibcForShortDecimals)
 {
   // Values that came from short decimal texts sit close to the rounding places.
