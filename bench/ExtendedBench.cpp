@@ -54,7 +54,7 @@ void BM_Mul(benchmark::State& S) { Run<T>(S, [](T A, T B) { return A * B; }); }
 template <typename T>
 void BM_Div(benchmark::State& S) { Run<T>(S, [](T A, T B) { return A / B; }); }
 template <typename T>
-void BM_Sqrt(benchmark::State& S) { Run<T>(S, [](T A, T) { return ExtRawSqrt(ExtAbs(A)); }); }
+void BM_Sqrt(benchmark::State& S) { Run<T>(S, [](T A, T) { return ExtRawSqrt(ExtSignBit(A) ? -A : A); }); }
 template <typename T>
 void BM_Less(benchmark::State& S) { Run<T>(S, [](T A, T B) { return A < B ? A : B; }); }
 template <typename T>

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+// glibc's strtold and printf are the references: exact for the x87 format
+// only. Where long double is another format they would round twice.
+#if defined(QUIDLET_X87_LONG_DOUBLE)
+
 namespace {
 
 __extension__ typedef unsigned __int128 UInt128;
@@ -255,3 +259,12 @@ TEST(CrossCheck, ReadingDenormalAndRangeEndHalfwayPoints)
 }
 
 } // namespace
+
+#else
+
+TEST(CrossCheck, NeedsTheX87LongDouble)
+{
+  GTEST_SKIP() << "glibc's long double is not the x87 format here: no reference to compare with";
+}
+
+#endif
