@@ -63,6 +63,9 @@ launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 echo "== arm64 build"
+# pkg-config sees the sysroot only: host libraries (Weston's) must not be taken.
+export PKG_CONFIG_LIBDIR=$sysroot/usr/lib/aarch64-linux-gnu/pkgconfig:$sysroot/usr/share/pkgconfig
+export PKG_CONFIG_SYSROOT_DIR=$sysroot
 cmake -S . -B "$out/build" -DCMAKE_TOOLCHAIN_FILE="$PWD/$out/toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
   -DQUIDLET_WERROR=ON -DQUIDLET_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build "$out/build" -j "$jobs"

@@ -16,7 +16,7 @@ int TBigNum::BitLength() const
 {
   if (FLimbs.empty())
     return 0;
-  return static_cast<int>(FLimbs.size() * 64) - std::countl_zero(FLimbs.back());
+  return static_cast<int>(FLimbs.size() * 64) - LeadingZeros(FLimbs.back());
 }
 
 void TBigNum::Trim()
@@ -161,7 +161,7 @@ TFixedNum::TFixedNum(UInt128 Value)
 
 int TFixedNum::BitLength() const
 {
-  return FSize ? FSize * 64 - std::countl_zero(FWords[FSize - 1]) : 0;
+  return FSize ? FSize * 64 - LeadingZeros(FWords[FSize - 1]) : 0;
 }
 
 void TFixedNum::Trim()

@@ -38,7 +38,7 @@ const uint64_t SmallPowers[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000UL
 int BitLength(UInt128 V)
 {
   const uint64_t High = static_cast<uint64_t>(V >> 64);
-  return High ? 128 - std::countl_zero(High) : V ? 64 - std::countl_zero(static_cast<uint64_t>(V)) : 0;
+  return High ? 128 - LeadingZeros(High) : V ? 64 - LeadingZeros(static_cast<uint64_t>(V)) : 0;
 }
 
 bool IsDigit(char C) { return static_cast<unsigned char>(C - '0') < 10; }
@@ -205,7 +205,7 @@ QUIDLET_ALWAYS_INLINE const char* ScanDigits(const char* P, const char* Begin, c
       P += 8;
       continue;
     }
-    const int Digits = std::countr_zero(Stop) / 8;
+    const int Digits = TrailingZeros(Stop) / 8;
     if (Digits) {
       // The digits moved to the top bytes, zeros (leading zero digits) below;
       // no borrow reaches them from the bytes before.
@@ -500,7 +500,7 @@ const std::array<Extended, 28> ExactPowers = [] {
   std::array<Extended, 28> Powers;
   uint64_t Five = 1;
   for (int K = 0; K < 28; ++K, Five *= 5) {
-    const int Lz = std::countl_zero(Five);
+    const int Lz = LeadingZeros(Five);
     Powers[static_cast<size_t>(K)] = ExtCompose(Five << Lz, K - Lz);
   }
   return Powers;
@@ -516,7 +516,7 @@ const Extended ExactPowers[] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 
 TRounding RoundProduct64(uint64_t W, int Q)
 {
   const TPow10 P = Pow10(Q);
-  const int Lz = std::countl_zero(W);
+  const int Lz = LeadingZeros(W);
   const uint64_t Wn = W << Lz;
   const UInt128 Lo = static_cast<UInt128>(Wn) * P.Lo, Hi = static_cast<UInt128>(Wn) * P.Hi;
   uint64_t N0 = static_cast<uint64_t>(Lo);

@@ -41,7 +41,7 @@ TParts Unpack(TSoftExtended V)
       return {TKind::Zero, Sign, 0, 0};
     // A denormal, or a pseudo-denormal (integer bit set), which the x87
     // reads at the same scale.
-    const int Lz = std::countl_zero(Sig);
+    const int Lz = LeadingZeros(Sig);
     return {TKind::Finite, Sign, Sig << Lz, 1 - BiasShift - Lz};
   }
   if (!(Sig & TopBit)) // an unnormal
@@ -129,7 +129,7 @@ TSoftExtended::TSoftExtended(unsigned long long Value)
 {
   if (Value == 0)
     return;
-  const int Lz = std::countl_zero(Value);
+  const int Lz = LeadingZeros(Value);
   SetBits(Value << Lz, static_cast<uint16_t>(16383 + 63 - Lz));
 }
 
@@ -149,7 +149,7 @@ TSoftExtended::TSoftExtended(double Value)
     return;
   }
   const uint64_t Sig = Biased ? (Fraction | (1ULL << 52)) : Fraction;
-  const int Lz = std::countl_zero(Sig);
+  const int Lz = LeadingZeros(Sig);
   *this = RoundPack(Sign, TUInt128(Sig << Lz, 0), (Biased ? Biased : 1) - 1075 - Lz - 64);
 }
 
@@ -179,7 +179,7 @@ TSoftExtended::TSoftExtended(long double Value)
     return;
   }
   TUInt128 N = Biased ? Fraction | (TUInt128(1) << 112) : Fraction;
-  const int Lz = N.High() ? std::countl_zero(N.High()) : 64 + std::countl_zero(N.Low());
+  const int Lz = N.High() ? LeadingZeros(N.High()) : 64 + LeadingZeros(N.Low());
   N <<= Lz;
   *this = RoundPack(Sign, N, (Biased ? Biased : 1) - 16383 - 112 - Lz);
 #else
@@ -343,7 +343,7 @@ TSoftExtended TSoftExtended::Add(TSoftExtended X, TSoftExtended Y, bool Subtract
     N = NA - NB;
     if (!N)
       return Zero(false);
-    const int Lz = N.High() ? std::countl_zero(N.High()) : 64 + std::countl_zero(N.Low());
+    const int Lz = N.High() ? LeadingZeros(N.High()) : 64 + LeadingZeros(N.Low());
     N <<= Lz;
     Exponent -= Lz;
   }

@@ -15,6 +15,25 @@
 
 namespace quidlet {
 
+// Leading and trailing zero bits of a nonzero word: the compiler's builtin
+// where it has one (no test for zero), the standard functions elsewhere.
+inline int LeadingZeros(uint64_t V)
+{
+#if defined(__GNUC__)
+  return __builtin_clzll(V);
+#else
+  return std::countl_zero(V);
+#endif
+}
+inline int TrailingZeros(uint64_t V)
+{
+#if defined(__GNUC__)
+  return __builtin_ctzll(V);
+#else
+  return std::countr_zero(V);
+#endif
+}
+
 // The full product A * B: the high word returned, the low one in Low.
 inline uint64_t Mul64Portable(uint64_t A, uint64_t B, uint64_t& Low)
 {
