@@ -20,7 +20,7 @@ quidlet_ensure_packages g++-aarch64-linux-gnu qemu-user
 out=build-arm64
 sysroot=$PWD/$out/sysroot
 jobs=$(nproc 2>/dev/null || echo 2)
-arm64_packages="qt6-base-dev qt6-base-private-dev libgtest-dev libgmock-dev libx11-dev libgl-dev"
+arm64_packages="qt6-base-dev qt6-base-private-dev qt6-qpa-plugins libgtest-dev libgmock-dev libx11-dev libgl-dev"
 
 if [ ! -f "$sysroot/.complete" ]; then
   echo "== arm64 sysroot"
