@@ -11,7 +11,9 @@
 #
 # Left out of the run: the tests that need a display server, a compositor or
 # the accessibility bus (Xvfb, Weston, AT-SPI), the package test that installs
-# and builds a consumer project, and the header checks that build one.
+# and builds a consumer project, the header checks that build one, and the
+# formconv tests, which start the arm64 formconv program themselves (the host
+# runs it only where binfmt_misc hands it to qemu).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -66,6 +68,9 @@ echo "== arm64 build"
 # pkg-config sees the sysroot only: host libraries (Weston's) must not be taken.
 export PKG_CONFIG_LIBDIR=$sysroot/usr/lib/aarch64-linux-gnu/pkgconfig:$sysroot/usr/share/pkgconfig
 export PKG_CONFIG_SYSROOT_DIR=$sysroot
+# Test discovery starts the test programs during the build: headless too.
+export QT_QPA_PLATFORM=offscreen
+export QT_PLUGIN_PATH=$sysroot/usr/lib/aarch64-linux-gnu/qt6/plugins
 cmake -S . -B "$out/build" -DCMAKE_TOOLCHAIN_FILE="$PWD/$out/toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
   -DQUIDLET_WERROR=ON -DQUIDLET_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build "$out/build" -j "$jobs"
@@ -78,5 +83,6 @@ atspi
 xvfb
 package_
 consumer_headers
+TFormconv
 SKIP
 )")
