@@ -33,12 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     std::abort();
   if (!Read)
     return 0;
-  if (!ExtIsFinite(V) || V != Extended(ReferenceRead(Text)))
+  if (!ExtIsFinite(V))
     std::abort();
-
   const String Written = FloatToStr(V, '.');
-  if (Written != ReferenceWrite(V))
+#if defined(QUIDLET_X87_LONG_DOUBLE)
+  // glibc is the reference only where its long double is the x87 format.
+  if (V != Extended(ReferenceRead(Text)) || Written != ReferenceWrite(V))
     std::abort();
+#endif
   String Comma = Written;
   for (char& C : Comma)
     if (C == '.')
