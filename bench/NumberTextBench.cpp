@@ -28,18 +28,18 @@ const std::vector<Extended>& Values()
     std::vector<Extended> Out;
     Out.reserve(CorpusSize);
     for (int I = 0; I < CorpusSize; ++I) {
-      Extended X;
+      long double X;
       switch (I % 6) {
-      case 0: X = static_cast<Extended>(Rng() % 1000000); break;
-      case 1: X = static_cast<Extended>(Rng() % 10000000) / 100; break;
-      case 2: X = static_cast<Extended>(1 + Rng() % 1000) / static_cast<Extended>(1 + Rng() % 997); break;
-      case 3: X = static_cast<Extended>(1 + Rng() % 1000) / static_cast<Extended>(7) * 3.1L; break;
-      case 4: X = std::pow(10.0L, static_cast<Extended>(15 + Unit(Rng) * 285)) * (1 + Unit(Rng)); break;
-      default: X = std::pow(10.0L, -static_cast<Extended>(5 + Unit(Rng) * 295)) * (1 + Unit(Rng)); break;
+      case 0: X = static_cast<long double>(Rng() % 1000000); break;
+      case 1: X = static_cast<long double>(Rng() % 10000000) / 100; break;
+      case 2: X = static_cast<long double>(1 + Rng() % 1000) / static_cast<long double>(1 + Rng() % 997); break;
+      case 3: X = static_cast<long double>(1 + Rng() % 1000) / static_cast<long double>(7) * 3.1L; break;
+      case 4: X = std::pow(10.0L, static_cast<long double>(15 + Unit(Rng) * 285)) * (1 + Unit(Rng)); break;
+      default: X = std::pow(10.0L, -static_cast<long double>(5 + Unit(Rng) * 295)) * (1 + Unit(Rng)); break;
       }
       if (Rng() % 3 == 0)
         X = -X;
-      Out.push_back(X);
+      Out.push_back(Extended(X)); // the same values on both paths
     }
     return Out;
   }();
@@ -103,7 +103,7 @@ void BM_Write_snprintf(benchmark::State& State)
   char Buf[64];
   for (auto _ : State)
     for (Extended X : V) {
-      benchmark::DoNotOptimize(std::snprintf(Buf, sizeof Buf, "%.15Lg", X));
+      benchmark::DoNotOptimize(std::snprintf(Buf, sizeof Buf, "%.15Lg", static_cast<long double>(X)));
       benchmark::ClobberMemory();
     }
   State.SetItemsProcessed(State.iterations() * static_cast<int64_t>(V.size()));
@@ -150,7 +150,7 @@ void BM_Long(benchmark::State& State, TKind Kind, int Digits)
 {
   const std::vector<std::string> T = LongTexts(Kind, Digits);
   for (const std::string& S : T)
-    if (StrToFloat(S, '.') != std::strtold(S.c_str(), nullptr)) {
+    if (StrToFloat(S, '.') != Extended(std::strtold(S.c_str(), nullptr))) {
       State.SkipWithError(("read differently: " + S).c_str());
       return;
     }

@@ -11,15 +11,7 @@ namespace {
 // 0A D7 A3 70 3D 0A D7 A3 F8 3F: significand A3D70A3D70A3D70A, exponent 3FF8.
 constexpr unsigned char PercentBytes[10] = {0x0A, 0xD7, 0xA3, 0x70, 0x3D, 0x0A, 0xD7, 0xA3, 0xF8, 0x3F};
 
-static_assert(sizeof(Extended) >= sizeof(PercentBytes), "Extended must hold the 80-bit format");
-static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384, "Extended must be the x87 80-bit format");
-
-Extended MakePercentFactor()
-{
-  Extended Value = 0.0L;
-  std::memcpy(&Value, PercentBytes, sizeof(PercentBytes));
-  return Value;
-}
+Extended MakePercentFactor() { return ExtFromBytes(PercentBytes); }
 
 } // namespace
 
@@ -34,7 +26,7 @@ Extended TCalculatorEngine::ReadOperand() const
   // An empty display reads as 0; it is not written here, so that an
   // operation that fails leaves the display as it was.
   const String Display = DisplayText();
-  return Display.empty() ? 0.0L : StrToFloat(Display);
+  return Display.empty() ? Extended(0) : StrToFloat(Display);
 }
 
 void TCalculatorEngine::Evaluate()

@@ -24,7 +24,7 @@ public:
   // Zero-initialised like every new object of the class library: a fresh
   // calculator has an addition to 0 pending, not opNone.
   bool NewEntry = false;
-  Extended Accumulator = 0.0L;
+  Extended Accumulator = 0;
   int32_t PendingOperation = opAdd;
 
   void Evaluate();

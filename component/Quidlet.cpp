@@ -265,7 +265,7 @@ void TQuidlet::PasteAmount(const String& Text)
     throw EConvertError(FormatMessage("'%s' is too large an amount", {PasteExcerpt(Text)}));
   if (FDecimals >= 0) Value = Rounded(Value);
   // "-0" is no amount anybody means.
-  const String Display = FloatToStr(Value == 0 ? 0.0L : Value);
+  const String Display = FloatToStr(Value == 0 ? Extended(0) : Value);
   // A limit that would cut the amount refuses it whole: a cut amount is a different one.
   if (MaxLength() > 0 && static_cast<int>(Display.size()) > MaxLength())
     throw EConvertError(FormatMessage("The amount %s is longer than the %s characters this box takes",

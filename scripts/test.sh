@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once as a Release build, once under
-# AddressSanitizer + UndefinedBehaviorSanitizer. Pass --quick to skip the second.
+# Builds everything and runs every test: as a Release build, as a Release
+# build with Extended computed in software (the arm64/MSVC path, its run-time
+# library compiled -pedantic-errors), and under AddressSanitizer +
+# UndefinedBehaviorSanitizer. Pass --quick to skip the last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -24,6 +26,8 @@ run_suite() {
 
 echo "== Release build and tests"
 run_suite build
+echo "== Software Extended build and tests"
+run_suite build-soft -DQUIDLET_SOFT_EXTENDED=ON -DQUIDLET_BUILD_BENCH=OFF
 if [ "$quick" -eq 0 ]; then
   echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
   run_suite build-asan -DQUIDLET_SANITIZE=ON -DQUIDLET_BUILD_BENCH=OFF

@@ -10,6 +10,7 @@
 
 #include "classlib/FormStream.h"
 #include "classlib/FormText.h"
+#include "rtl/NumberText.h"
 
 namespace quidlet {
 
@@ -435,14 +436,53 @@ private:
     FLex.Next();
   }
 
+  // A number token as an Extended, correctly rounded; false beyond the
+  // range. Texts too small for the reader's exponent are zeros, as they are
+  // below the smallest denormal.
+  static bool ReadExtended(const String& Text, Extended& V)
+  {
+    if (TryStrToFloat(Text, V, '.')) return true;
+    size_t I = Text.find_first_not_of("+-");
+    long long IntDigits = 0, Index = 0, First = -1;
+    for (bool Point = false; I < Text.size(); ++I) {
+      const char C = Text[I];
+      if (C == '.' && !Point) {
+        Point = true;
+        continue;
+      }
+      if (C < '0' || C > '9') break;
+      if (!Point) ++IntDigits;
+      if (C != '0' && First < 0) First = Index;
+      ++Index;
+    }
+    long long Exponent = 0;
+    bool Negative = false;
+    if (I < Text.size() && (Text[I] == 'e' || Text[I] == 'E')) {
+      if (++I < Text.size() && (Text[I] == '+' || Text[I] == '-')) Negative = Text[I++] == '-';
+      for (; I < Text.size() && Text[I] >= '0' && Text[I] <= '9'; ++I)
+        if (Exponent < 1000000000) Exponent = Exponent * 10 + (Text[I] - '0');
+    }
+    // The first significant digit's place: the value lies below 10^Top.
+    const long long Top = IntDigits - First + (Negative ? -Exponent : Exponent);
+    if (First >= 0 && Top > -4951) return false;
+    V = !Text.empty() && Text[0] == '-' ? -Extended(0) : Extended(0);
+    return true;
+  }
+
   // Currency is a count of ten-thousandths in 64 bits; its 19 digits do not
-  // survive a trip through long double, so plain decimals are scaled exactly.
+  // survive a trip through Extended, so plain decimals are scaled exactly.
   static bool CurrencyUnits(const String& Text, int64_t& Units)
   {
     if (Text.find_first_of("eE") != String::npos) {
-      long double Scaled = std::strtold(Text.c_str(), nullptr) * 10000.0L;
-      if (!(std::fabs(Scaled) < 9.2e18L)) return false;
-      Units = std::llroundl(Scaled);
+      Extended V;
+      if (!ReadExtended(Text, V)) return false;
+      const Extended Scaled = V * 10000;
+      if (!(ExtAbs(Scaled) < Extended(9200000000000000000ULL))) return false;
+      // Half away from zero; the fraction is exact below 2^63.
+      Units = static_cast<long long>(Scaled);
+      const Extended Fraction = Scaled - Extended(static_cast<long long>(Units));
+      if (Fraction >= Extended(0.5)) ++Units;
+      if (Fraction <= Extended(-0.5)) --Units;
       return true;
     }
     bool Neg = !Text.empty() && Text[0] == '-';
@@ -482,8 +522,8 @@ private:
   {
     const TToken& T = FLex.Token();
     String Text = (Neg ? "-" : "") + T.Text;
-    long double V = std::strtold(Text.c_str(), nullptr);
-    if (!std::isfinite(V)) FLex.Error("Number " + Text + " is out of range");
+    Extended V;
+    if (!ReadExtended(Text, V)) FLex.Error("Number " + Text + " is out of range");
     switch (T.Suffix) {
     case 's': {
       // Straight to float: going through long double could round twice.
@@ -509,8 +549,8 @@ private:
       break;
     }
     default: {
-      uint8_t Bytes[16] = {};
-      std::memcpy(Bytes, &V, sizeof V < 16 ? sizeof V : 16);
+      uint8_t Bytes[10];
+      ExtToBytes(V, Bytes);
       FWriter.Value(vaExtended);
       FWriter.Raw(Bytes, 10);
     }

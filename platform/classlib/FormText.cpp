@@ -9,6 +9,7 @@
 #include <strings.h>
 
 #include "classlib/FormStream.h"
+#include "rtl/NumberText.h"
 
 namespace quidlet {
 
@@ -103,8 +104,7 @@ private:
     case vaInt32:
     case vaInt64: FOut += std::to_string(ReadIntValue(T)); break;
     case vaExtended: {
-      long double V = 0;
-      std::memcpy(&V, FCursor.ReadBytes(10, "a floating-point number"), 10);
+      const Extended V = ExtFromBytes(FCursor.ReadBytes(10, "a floating-point number"));
       FOut += Float(V, 21, "");
       break;
     }
@@ -220,14 +220,26 @@ private:
     return S;
   }
 
-  template <typename F>
-  String Float(F V, int Digits, const char* Suffix)
+  // Single and Double values print exactly through double; Extended ones
+  // through the library's own exact writer, the same on every processor.
+  String Float(Extended V, int Digits, const char* Suffix)
   {
-    if (!std::isfinite(static_cast<long double>(V)))
-      FCursor.Fail("A floating-point value that is not a finite number cannot be written as text", FCursor.Position());
+    if (!ExtIsFinite(V)) NotFinite();
+    return Decorated(FloatToStrG(V, Digits), Suffix);
+  }
+  String Float(double V, int Digits, const char* Suffix)
+  {
+    if (!std::isfinite(V)) NotFinite();
     char Buf[64];
-    std::snprintf(Buf, sizeof Buf, "%.*Lg", Digits, static_cast<long double>(V));
-    String S = Buf;
+    std::snprintf(Buf, sizeof Buf, "%.*g", Digits, V);
+    return Decorated(Buf, Suffix);
+  }
+  void NotFinite()
+  {
+    FCursor.Fail("A floating-point value that is not a finite number cannot be written as text", FCursor.Position());
+  }
+  static String Decorated(String S, const char* Suffix)
+  {
     if (S.find_first_of(".eE") == String::npos) S += ".0";
     return S + Suffix;
   }

@@ -1,16 +1,22 @@
 #include "rtl/BigNum.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdlib>
+
+#if defined(__GNUC__)
+#define QUIDLET_TRAP() __builtin_trap()
+#else
+#define QUIDLET_TRAP() std::abort()
+#endif
 
 namespace quidlet {
-
-__extension__ typedef unsigned __int128 UInt128;
 
 int TBigNum::BitLength() const
 {
   if (FLimbs.empty())
     return 0;
-  return static_cast<int>(FLimbs.size() * 64) - __builtin_clzll(FLimbs.back());
+  return static_cast<int>(FLimbs.size() * 64) - LeadingZeros(FLimbs.back());
 }
 
 void TBigNum::Trim()
@@ -101,14 +107,11 @@ void TBigNum::DropLowBits(unsigned Bits)
 
 uint64_t TBigNum::DivSmall(uint64_t Divisor)
 {
-  UInt128 Rem = 0;
-  for (size_t I = FLimbs.size(); I-- > 0;) {
-    UInt128 Cur = (Rem << 64) | FLimbs[I];
-    FLimbs[I] = static_cast<uint64_t>(Cur / Divisor);
-    Rem = Cur % Divisor;
-  }
+  uint64_t Rem = 0;
+  for (size_t I = FLimbs.size(); I-- > 0;)
+    FLimbs[I] = Div128(Rem, FLimbs[I], Divisor, Rem);
   Trim();
-  return static_cast<uint64_t>(Rem);
+  return Rem;
 }
 
 uint64_t TBigNum::Bits64(int Bit) const
@@ -158,7 +161,7 @@ TFixedNum::TFixedNum(UInt128 Value)
 
 int TFixedNum::BitLength() const
 {
-  return FSize ? FSize * 64 - __builtin_clzll(FWords[FSize - 1]) : 0;
+  return FSize ? FSize * 64 - LeadingZeros(FWords[FSize - 1]) : 0;
 }
 
 void TFixedNum::Trim()
@@ -177,7 +180,7 @@ void TFixedNum::MulAdd(uint64_t Factor, uint64_t Addend)
   }
   if (Carry) {
     if (FSize == Capacity)
-      __builtin_trap(); // callers stay far below the capacity
+      QUIDLET_TRAP(); // callers stay far below the capacity
     FWords[FSize++] = Carry;
   }
 }
@@ -197,7 +200,7 @@ void TFixedNum::MulAddE19Twice(uint64_t First, uint64_t Second)
   const UInt128 Q = static_cast<UInt128>(C1) * E19 + C2;
   for (const uint64_t Word : {static_cast<uint64_t>(Q), static_cast<uint64_t>(Q >> 64)}) {
     if (FSize == Capacity)
-      __builtin_trap(); // callers stay far below the capacity
+      QUIDLET_TRAP(); // callers stay far below the capacity
     FWords[FSize++] = Word;
   }
   Trim();

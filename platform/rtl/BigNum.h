@@ -7,6 +7,8 @@
 // TFixedNum: held in place with a fixed capacity, for the reader's exact
 // comparisons, which then allocate nothing.
 
+#include "rtl/UInt128.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -49,7 +51,7 @@ public:
   static constexpr int Capacity = 264;
 
   TFixedNum() = default;
-  explicit TFixedNum(unsigned __int128 Value);
+  explicit TFixedNum(UInt128 Value);
 
   bool IsZero() const { return FSize == 0; }
   int BitLength() const;
@@ -64,7 +66,7 @@ public:
   // Whether any bit below Bit is set.
   bool AnyBitBelow(int Bit) const;
   // Keeps the bits below Bit, returning those from Bit up (at most 128 of them).
-  unsigned __int128 SplitAt(int Bit);
+  UInt128 SplitAt(int Bit);
 
 private:
   void Trim();

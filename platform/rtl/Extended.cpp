@@ -1,108 +1,66 @@
-#include "rtl/Extended.h"
-#include "rtl/SysUtils.h"
+#include "rtl/ExtendedChecked.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 namespace quidlet {
 
-// The checks look at operands and results instead of the FPU status word: the
-// outcome is the same as with the x87 exceptions unmasked (a result is infinite
-// from finite operands exactly when the rounded result overflowed), and plain
-// value tests cannot be reordered or folded away by the optimiser.
-// Any NaN operand is refused, so a NaN from a host handler cannot travel
-// silently through the calculator.
+namespace checked {
 
-namespace {
+void RaiseInvalid() { throw EInvalidOp("Invalid floating point operation"); }
+void RaiseOverflow() { throw EOverflow("Floating point overflow"); }
+void RaiseZeroDivide() { throw EZeroDivide("Floating point division by zero"); }
 
-[[noreturn]] void RaiseInvalid() { throw EInvalidOp("Invalid floating point operation"); }
-[[noreturn]] void RaiseOverflow() { throw EOverflow("Floating point overflow"); }
-[[noreturn]] void RaiseZeroDivide() { throw EZeroDivide("Floating point division by zero"); }
+} // namespace checked
 
-Extended CheckOverflow(Extended Result)
-{
-  if (std::isinf(Result))
-    RaiseOverflow();
-  return Result;
-}
-
-} // namespace
-
-Extended ExtAdd(Extended A, Extended B)
-{
-  if (std::isnan(A) || std::isnan(B))
-    RaiseInvalid();
-  if (std::isinf(A) || std::isinf(B)) {
-    if (std::isinf(A) && std::isinf(B) && std::signbit(A) != std::signbit(B))
-      RaiseInvalid();
-    return A + B;
-  }
-  return CheckOverflow(A + B);
-}
-
-Extended ExtSub(Extended A, Extended B)
-{
-  if (std::isnan(A) || std::isnan(B))
-    RaiseInvalid();
-  if (std::isinf(A) || std::isinf(B)) {
-    if (std::isinf(A) && std::isinf(B) && std::signbit(A) == std::signbit(B))
-      RaiseInvalid();
-    return A - B;
-  }
-  return CheckOverflow(A - B);
-}
-
-Extended ExtMul(Extended A, Extended B)
-{
-  if (std::isnan(A) || std::isnan(B))
-    RaiseInvalid();
-  if (std::isinf(A) || std::isinf(B)) {
-    if (A == 0 || B == 0)
-      RaiseInvalid();
-    return A * B;
-  }
-  return CheckOverflow(A * B);
-}
-
-Extended ExtDiv(Extended A, Extended B)
-{
-  if (std::isnan(A) || std::isnan(B))
-    RaiseInvalid();
-  if (std::isinf(A)) {
-    if (std::isinf(B))
-      RaiseInvalid();
-    return A / B; // inf / finite (also / 0) is an exact infinity on the x87
-  }
-  if (B == 0) {
-    if (A == 0)
-      RaiseInvalid();
-    RaiseZeroDivide();
-  }
-  if (std::isinf(B))
-    return A / B;
-  return CheckOverflow(A / B);
-}
-
-Extended ExtSqrt(Extended A)
-{
-  if (std::isnan(A) || (A < 0))
-    RaiseInvalid();
-  return std::sqrt(A);
-}
+Extended ExtAdd(Extended A, Extended B) { return checked::Add(A, B); }
+Extended ExtSub(Extended A, Extended B) { return checked::Sub(A, B); }
+Extended ExtMul(Extended A, Extended B) { return checked::Mul(A, B); }
+Extended ExtDiv(Extended A, Extended B) { return checked::Div(A, B); }
+Extended ExtSqrt(Extended A) { return checked::Sqrt(A); }
 
 Extended ExtFromBits(unsigned long long Significand, unsigned BiasedExponent)
 {
+  const uint16_t Exp = static_cast<uint16_t>(BiasedExponent & 0x7FFF);
+#if defined(QUIDLET_SOFT_EXTENDED)
+  return TSoftExtended::FromBits(Significand, Exp);
+#else
   // The ten bytes of the x87 format: significand (explicit integer bit), then
   // sign and 15-bit exponent; the padding bytes of long double stay zero.
   unsigned char Bytes[sizeof(Extended)] = {};
   const uint64_t Sig = Significand;
-  const uint16_t Exp = static_cast<uint16_t>(BiasedExponent & 0x7FFF);
   std::memcpy(Bytes, &Sig, 8);
   std::memcpy(Bytes + 8, &Exp, 2);
   Extended Result;
   std::memcpy(&Result, Bytes, sizeof(Result));
   return Result;
+#endif
+}
+
+Extended ExtFromBytes(const unsigned char* Bytes)
+{
+  uint64_t Significand = 0;
+  for (int I = 7; I >= 0; --I)
+    Significand = Significand << 8 | Bytes[I];
+  const uint16_t SignExponent = static_cast<uint16_t>(Bytes[8] | Bytes[9] << 8);
+  return SignExponent >> 15 ? -ExtFromBits(Significand, SignExponent) : ExtFromBits(Significand, SignExponent);
+}
+
+void ExtToBytes(Extended Value, unsigned char* Bytes)
+{
+#if defined(QUIDLET_SOFT_EXTENDED)
+  uint64_t Significand = Value.Significand();
+  uint16_t SignExponent = Value.SignExponent();
+#else
+  uint64_t Significand;
+  uint16_t SignExponent;
+  std::memcpy(&Significand, &Value, 8);
+  std::memcpy(&SignExponent, reinterpret_cast<const unsigned char*>(&Value) + 8, 2);
+#endif
+  for (int I = 0; I < 8; ++I, Significand >>= 8)
+    Bytes[I] = static_cast<unsigned char>(Significand);
+  Bytes[8] = static_cast<unsigned char>(SignExponent);
+  Bytes[9] = static_cast<unsigned char>(SignExponent >> 8);
 }
 
 } // namespace quidlet

@@ -20,12 +20,17 @@ struct TExtParts {
 
 inline TExtParts ExtSplit(Extended Value)
 {
+  TExtParts P;
+#if defined(QUIDLET_SOFT_EXTENDED)
+  P.Significand = Value.Significand();
+  const uint16_t SignExp = Value.SignExponent();
+#else
   unsigned char Bytes[sizeof(Extended)];
   std::memcpy(Bytes, &Value, sizeof(Value));
-  TExtParts P;
   std::memcpy(&P.Significand, Bytes, 8);
   uint16_t SignExp;
   std::memcpy(&SignExp, Bytes + 8, 2);
+#endif
   const int Biased = SignExp & 0x7FFF;
   P.Normal = Biased != 0;
   P.Exponent = (Biased ? Biased : 1) - 16383 - 63;
@@ -37,12 +42,16 @@ inline TExtParts ExtSplit(Extended Value)
 inline Extended ExtCompose(uint64_t Significand, int Exponent)
 {
   const uint16_t Biased = Significand >> 63 ? static_cast<uint16_t>(Exponent + 16446) : 0;
+#if defined(QUIDLET_SOFT_EXTENDED)
+  return TSoftExtended::FromBits(Significand, Biased);
+#else
   unsigned char Bytes[sizeof(Extended)] = {};
   std::memcpy(Bytes, &Significand, 8);
   std::memcpy(Bytes + 8, &Biased, 2);
   Extended Value;
   std::memcpy(&Value, Bytes, sizeof(Value));
   return Value;
+#endif
 }
 
 } // namespace quidlet

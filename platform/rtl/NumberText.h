@@ -26,6 +26,11 @@ bool TryStrToFloat(std::string_view Text, Extended& Value);
 String FloatToStr(Extended Value);
 String FloatToStr(Extended Value, char Separator);
 
+// C's "%.*g" form with Precision significant digits (at least 1), exact,
+// ties to even, with '.': the text forms' numbers, the same on every
+// processor. Slow for values far from 1 (exact big-number digits).
+String FloatToStrG(Extended Value, int Precision);
+
 } // namespace quidlet
 
 #include "rtl/ShortNames.h"

@@ -11,11 +11,19 @@
 #include "rtl/PowersOfTen.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
-namespace quidlet {
+#if defined(__GNUC__)
+#define QUIDLET_ALWAYS_INLINE inline __attribute__((always_inline))
+#elif defined(_MSC_VER)
+#define QUIDLET_ALWAYS_INLINE __forceinline
+#else
+#define QUIDLET_ALWAYS_INLINE inline
+#endif
 
-__extension__ typedef unsigned __int128 UInt128;
+namespace quidlet {
 
 namespace {
 
@@ -30,7 +38,7 @@ const uint64_t SmallPowers[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000UL
 int BitLength(UInt128 V)
 {
   const uint64_t High = static_cast<uint64_t>(V >> 64);
-  return High ? 128 - __builtin_clzll(High) : V ? 64 - __builtin_clzll(static_cast<uint64_t>(V)) : 0;
+  return High ? 128 - LeadingZeros(High) : V ? 64 - LeadingZeros(static_cast<uint64_t>(V)) : 0;
 }
 
 bool IsDigit(char C) { return static_cast<unsigned char>(C - '0') < 10; }
@@ -177,7 +185,7 @@ struct TParsed {
 // eight bytes at a time; returns the end of the run. Near the end of a text
 // of eight bytes or more the last eight are loaded and the ones already read
 // shifted out, so short runs take one step too.
-inline __attribute__((always_inline)) const char* ScanDigits(const char* P, const char* Begin, const char* End,
+QUIDLET_ALWAYS_INLINE const char* ScanDigits(const char* P, const char* Begin, const char* End,
                                                              uint64_t& W)
 {
   for (;;) {
@@ -197,7 +205,7 @@ inline __attribute__((always_inline)) const char* ScanDigits(const char* P, cons
       P += 8;
       continue;
     }
-    const int Digits = __builtin_ctzll(Stop) / 8;
+    const int Digits = TrailingZeros(Stop) / 8;
     if (Digits) {
       // The digits moved to the top bytes, zeros (leading zero digits) below;
       // no borrow reaches them from the bytes before.
@@ -208,7 +216,7 @@ inline __attribute__((always_inline)) const char* ScanDigits(const char* P, cons
   }
 }
 
-inline __attribute__((always_inline)) bool Parse(std::string_view S, char Separator, TParsed& Out)
+QUIDLET_ALWAYS_INLINE bool Parse(std::string_view S, char Separator, TParsed& Out)
 {
   const char* P = S.data();
   const char* const End = P + S.size();
@@ -486,16 +494,29 @@ TRounding RoundProduct(UInt128 W, int Q, bool Exact)
   return Rounded(M, E, Up);
 }
 
+#if defined(QUIDLET_SOFT_EXTENDED)
+// 10^K = 5^K * 2^K, exact: 5^27 fits in 64 bits.
+const std::array<Extended, 28> ExactPowers = [] {
+  std::array<Extended, 28> Powers;
+  uint64_t Five = 1;
+  for (int K = 0; K < 28; ++K, Five *= 5) {
+    const int Lz = LeadingZeros(Five);
+    Powers[static_cast<size_t>(K)] = ExtCompose(Five << Lz, K - Lz);
+  }
+  return Powers;
+}();
+#else
 const Extended ExactPowers[] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L,
   1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L,
   1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+#endif
 
 // The same for a W of at most 19 digits (exact), on a 64x128-bit product:
 // the common case of texts with large or small exponents.
 TRounding RoundProduct64(uint64_t W, int Q)
 {
   const TPow10 P = Pow10(Q);
-  const int Lz = __builtin_clzll(W);
+  const int Lz = LeadingZeros(W);
   const uint64_t Wn = W << Lz;
   const UInt128 Lo = static_cast<UInt128>(Wn) * P.Lo, Hi = static_cast<UInt128>(Wn) * P.Hi;
   uint64_t N0 = static_cast<uint64_t>(Lo);
@@ -530,7 +551,7 @@ TRounding RoundProduct64(uint64_t W, int Q)
 }
 
 // The magnitude of the decimal value, false when it lies beyond the range.
-inline __attribute__((always_inline)) bool Magnitude(const TParsed& P, Extended& Result)
+QUIDLET_ALWAYS_INLINE bool Magnitude(const TParsed& P, Extended& Result)
 {
   if (P.Significant == 0) {
     Result = 0;
@@ -575,7 +596,7 @@ inline __attribute__((always_inline)) bool Magnitude(const TParsed& P, Extended&
 }
 
 // Shared by the public functions so that each has its own inlined copy.
-inline __attribute__((always_inline)) bool Read(std::string_view Text, Extended& Value, char Separator)
+QUIDLET_ALWAYS_INLINE bool Read(std::string_view Text, Extended& Value, char Separator)
 {
   TParsed P;
   Extended Result;

@@ -8,11 +8,10 @@
 #include "rtl/NumberText.h"
 #include "rtl/PowersOfTen.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quidlet {
-
-__extension__ typedef unsigned __int128 UInt128;
 
 namespace {
 
@@ -134,9 +133,9 @@ int FifteenDigits(uint64_t D, char* Out)
 
 String FloatToStr(Extended Value, char Separator)
 {
-  if (std::isnan(Value))
+  if (ExtIsNan(Value))
     return "NAN";
-  if (std::isinf(Value))
+  if (ExtIsInf(Value))
     return "INF";
   const TExtParts P = ExtSplit(Value);
   if (!P.Normal || !(P.Significand >> 63)) // zero, denormal (or an unnormal bit pattern)
@@ -156,7 +155,7 @@ String FloatToStr(Extended Value, char Separator)
 
   char Buf[40];
   int L = 0;
-  if (std::signbit(Value))
+  if (ExtSignBit(Value))
     Buf[L++] = '-';
   if (E >= -3 && E <= 15) {
     if (E >= 1) {
@@ -198,6 +197,78 @@ String FloatToStr(Extended Value, char Separator)
       Buf[L++] = Rev[--R];
   }
   return String(Buf, static_cast<size_t>(L));
+}
+
+String FloatToStrG(Extended Value, int Precision)
+{
+  const bool Negative = ExtSignBit(Value);
+  if (ExtIsNan(Value))
+    return Negative ? "-nan" : "nan";
+  if (ExtIsInf(Value))
+    return Negative ? "-inf" : "inf";
+  if (Precision < 1)
+    Precision = 1;
+  String Out = Negative ? "-" : "";
+  if (Value == 0)
+    return Out + "0";
+  // All digits of Significand * 2^Exponent as the integer N times 10^Scale.
+  const TExtParts P = ExtSplit(Value);
+  TBigNum N(P.Significand);
+  int Scale = 0;
+  if (P.Exponent >= 0) {
+    N.ShiftLeft(static_cast<unsigned>(P.Exponent));
+  } else {
+    N.MulPow5(static_cast<unsigned>(-P.Exponent));
+    Scale = P.Exponent;
+  }
+  String Digits;
+  while (!N.IsZero()) {
+    uint64_t Chunk = N.DivSmall(E18 * 10);
+    for (int I = 0; I < 19; ++I, Chunk /= 10)
+      Digits.push_back(static_cast<char>('0' + Chunk % 10));
+  }
+  while (Digits.size() > 1 && Digits.back() == '0')
+    Digits.pop_back();
+  std::reverse(Digits.begin(), Digits.end());
+  int X = static_cast<int>(Digits.size()) - 1 + Scale; // power of ten of the first digit
+  if (static_cast<int>(Digits.size()) > Precision) {
+    const size_t Cut = static_cast<size_t>(Precision);
+    const bool Beyond = Digits.find_first_not_of('0', Cut + 1) != String::npos;
+    const char Next = Digits[Cut];
+    Digits.resize(Cut);
+    if (Next > '5' || (Next == '5' && (Beyond || (Digits.back() - '0') % 2))) {
+      size_t I = Cut;
+      while (I > 0 && Digits[I - 1] == '9')
+        Digits[--I] = '0';
+      if (I == 0) {
+        Digits.insert(Digits.begin(), '1');
+        Digits.pop_back();
+        ++X;
+      } else {
+        ++Digits[I - 1];
+      }
+    }
+  }
+  while (Digits.size() > 1 && Digits.back() == '0')
+    Digits.pop_back();
+  const int Count = static_cast<int>(Digits.size());
+  if (X < -4 || X >= Precision) {
+    Out += Digits[0];
+    if (Count > 1)
+      Out += "." + Digits.substr(1);
+    const int AbsX = X < 0 ? -X : X;
+    Out += X < 0 ? "e-" : "e+";
+    if (AbsX < 10)
+      Out += '0';
+    Out += std::to_string(AbsX);
+  } else if (X < 0) {
+    Out += "0." + String(static_cast<size_t>(-X - 1), '0') + Digits;
+  } else if (Count > X + 1) {
+    Out += Digits.substr(0, static_cast<size_t>(X + 1)) + "." + Digits.substr(static_cast<size_t>(X + 1));
+  } else {
+    Out += Digits + String(static_cast<size_t>(X + 1 - Count), '0');
+  }
+  return Out;
 }
 
 String FloatToStr(Extended Value)

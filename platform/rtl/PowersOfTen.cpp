@@ -6,8 +6,6 @@
 
 namespace quidlet {
 
-__extension__ typedef unsigned __int128 UInt128;
-
 namespace {
 
 constexpr int StepBits = 64;          // 10^Q = 10^(64 j) * 10^r, r in [0, 64)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cfloat>
 
 namespace {
@@ -71,8 +73,8 @@ TEST(CustomFunction, SquareBeyondTheRangeOverflows) {
   } catch (const EOverflow& E) {
     EXPECT_EQ(E.Message(), "Floating point overflow");
   }
-  EXPECT_THROW(CustomFunction(3, LDBL_MAX), EOverflow);
-  EXPECT_THROW(CustomFunction(4, -LDBL_MAX), EOverflow);
+  EXPECT_THROW(CustomFunction(3, std::numeric_limits<Extended>::max()), EOverflow);
+  EXPECT_THROW(CustomFunction(4, -std::numeric_limits<Extended>::max()), EOverflow);
 }
 
 }  // namespace

@@ -16,8 +16,10 @@ const Extended NaN = std::numeric_limits<Extended>::quiet_NaN();
 // Values are opaque to the optimiser so the checks run at run time.
 Extended Opaque(Extended V)
 {
-  volatile Extended Box = V;
-  return Box;
+  volatile unsigned char Box[sizeof V];
+  std::memcpy(const_cast<unsigned char*>(Box), &V, sizeof V);
+  std::memcpy(&V, const_cast<unsigned char*>(Box), sizeof V);
+  return V;
 }
 
 enum TExpect { Ok, Overflow, Invalid, ZeroDivide };
@@ -64,7 +66,7 @@ TEST_P(CheckedArithmetic, RaisesWhereTheUnmaskedFpuWould)
   }
 }
 
-const Extended Max = LDBL_MAX;
+const Extended Max = std::numeric_limits<Extended>::max();
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckedArithmetic, ::testing::Values(
   TArithCase{"MaxPlusMax", [] { return ExtAdd(Opaque(Max), Opaque(Max)); }, Overflow},
@@ -90,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckedArithmetic, ::testing::Values(
   TArithCase{"InfPlusInf", [] { return ExtAdd(Opaque(Inf), Opaque(Inf)); }, Ok},
   TArithCase{"InfTimesTwo", [] { return ExtMul(Opaque(Inf), Opaque(2)); }, Ok},
   TArithCase{"SqrtOfMinusZero", [] { return ExtSqrt(Opaque(-0.0L)); }, Ok},
-  TArithCase{"UnderflowToDenormal", [] { return ExtMul(Opaque(LDBL_MIN), Opaque(0.25L)); }, Ok},
-  TArithCase{"UnderflowToZero", [] { return ExtDiv(Opaque(LDBL_MIN), Opaque(1e300L)); }, Ok}),
+  TArithCase{"UnderflowToDenormal", [] { return ExtMul(Opaque(std::numeric_limits<Extended>::min()), Opaque(0.25L)); }, Ok},
+  TArithCase{"UnderflowToZero", [] { return ExtDiv(Opaque(std::numeric_limits<Extended>::min()), Opaque(1e300L)); }, Ok}),
   [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(CheckedArithmeticValues, ResultsAreTheRoundedExtendedResults)
@@ -102,9 +104,9 @@ TEST(CheckedArithmeticValues, ResultsAreTheRoundedExtendedResults)
   EXPECT_EQ(ExtDiv(Opaque(1), Opaque(3)), 1.0L / 3);
   EXPECT_EQ(ExtSqrt(Opaque(2)), std::sqrt(2.0L));
   EXPECT_EQ(ExtDiv(Opaque(5), Opaque(Inf)), 0);
-  EXPECT_EQ(ExtMul(Opaque(LDBL_MIN), Opaque(0.25L)), LDBL_MIN / 4);
-  EXPECT_EQ(ExtDiv(Opaque(-LDBL_MIN), Opaque(1e300L)), 0);
-  EXPECT_TRUE(std::signbit(ExtDiv(Opaque(-LDBL_MIN), Opaque(1e300L))));
+  EXPECT_EQ(ExtMul(Opaque(std::numeric_limits<Extended>::min()), Opaque(0.25L)), std::numeric_limits<Extended>::min() / 4);
+  EXPECT_EQ(ExtDiv(Opaque(-std::numeric_limits<Extended>::min()), Opaque(1e300L)), 0);
+  EXPECT_TRUE(ExtSignBit(ExtDiv(Opaque(-std::numeric_limits<Extended>::min()), Opaque(1e300L))));
   // 64-bit significand in use: 2^64 + 1 is not representable, 2^63 + 1 is.
   EXPECT_EQ(ExtAdd(Opaque(9223372036854775808.0L), Opaque(1)), 9223372036854775809.0L);
   EXPECT_EQ(ExtAdd(Opaque(18446744073709551616.0L), Opaque(1)), 18446744073709551616.0L);
@@ -119,7 +121,7 @@ TEST(ExtFromBits, BuildsThePercentConstantByteForByte)
   EXPECT_EQ(std::memcmp(&Percent, Expected, 10), 0);
   EXPECT_EQ(Percent, 0.01L); // the nearest Extended to 0.01
   EXPECT_EQ(ExtFromBits(0x8000000000000000ULL, 0x3FFF), 1);
-  EXPECT_EQ(ExtFromBits(0xFFFFFFFFFFFFFFFFULL, 0x7FFE), LDBL_MAX);
+  EXPECT_EQ(ExtFromBits(0xFFFFFFFFFFFFFFFFULL, 0x7FFE), std::numeric_limits<Extended>::max());
   EXPECT_EQ(ExtFromBits(1, 0), std::numeric_limits<Extended>::denorm_min());
 }
 

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+// glibc's strtold and printf are the references: exact for the x87 format
+// only. Where long double is another format they would round twice.
+#if defined(QUIDLET_X87_LONG_DOUBLE)
+
 namespace {
 
 __extension__ typedef unsigned __int128 UInt128;
@@ -58,7 +62,7 @@ void ExpectReadsLikeStrtold(const std::string& Text)
   const bool Read = TryStrToFloat(Text, Ours, '.');
   errno = 0;
   const Extended Theirs = std::strtold(Text.c_str(), nullptr);
-  if (std::isinf(Theirs)) {
+  if (ExtIsInf(Theirs)) {
     EXPECT_FALSE(Read) << Shown(Text);
   } else {
     ASSERT_TRUE(Read) << Shown(Text);
@@ -78,6 +82,30 @@ TEST(CrossCheck, WritingMatchesGlibcDigitsOverTheWholeRange)
     if (Rng() & 1)
       V = -V;
     ASSERT_EQ(FloatToStr(V, '.'), ReferenceWrite(V)) << static_cast<double>(V);
+  }
+}
+
+TEST(CrossCheck, GeneralFormMatchesGlibcAtEveryPrecision)
+{
+  // Over all binades, denormals and ties of short decimals included.
+  std::mt19937_64 Rng(11);
+  for (int I = 0; I < 6000; ++I) {
+    const int Biased = I % 3 == 0 ? static_cast<int>(Rng() % 32767) : static_cast<int>(16383 - 80 + Rng() % 160);
+    Extended V = FromParts(Biased ? Rng() | (1ULL << 63) : Rng() >> 1, Biased);
+    if (I % 5 == 0)
+      V = StrToFloat(std::to_string(Rng() % 100000) + ExpText(static_cast<int>(Rng() % 40) - 20), '.');
+    if (Rng() & 1)
+      V = -V;
+    for (int Precision : {1, 2, 9, 15, 17, 21, 25}) {
+      char Buf[128];
+      std::snprintf(Buf, sizeof Buf, "%.*Lg", Precision, static_cast<long double>(V));
+      ASSERT_EQ(FloatToStrG(V, Precision), Buf) << Precision;
+    }
+  }
+  for (const Extended V : {Extended(0), -Extended(0), Extended(0.5), Extended(1e21), Extended(123456)}) {
+    char Buf[64];
+    std::snprintf(Buf, sizeof Buf, "%.*Lg", 21, static_cast<long double>(V));
+    EXPECT_EQ(FloatToStrG(V, 21), Buf);
   }
 }
 
@@ -231,3 +259,12 @@ TEST(CrossCheck, ReadingDenormalAndRangeEndHalfwayPoints)
 }
 
 } // namespace
+
+#else
+
+TEST(CrossCheck, NeedsTheX87LongDouble)
+{
+  GTEST_SKIP() << "glibc's long double is not the x87 format here: no reference to compare with";
+}
+
+#endif

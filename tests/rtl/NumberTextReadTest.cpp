@@ -20,7 +20,7 @@ TEST_P(ReadsNumberText, ToTheNearestExtended)
   const TReadCase& C = GetParam();
   const Extended V = StrToFloat(C.Text, '.');
   EXPECT_EQ(V, C.Value) << C.Text;
-  EXPECT_EQ(std::signbit(V), std::signbit(C.Value)) << C.Text;
+  EXPECT_EQ(ExtSignBit(V), ExtSignBit(C.Value)) << C.Text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Grammar, ReadsNumberText, ::testing::Values(
@@ -33,13 +33,13 @@ INSTANTIATE_TEST_SUITE_P(Grammar, ReadsNumberText, ::testing::Values(
   TReadCase{"1E600", 1e600L}, TReadCase{"1E4000", 1e4000L}, TReadCase{"-1E-4000", -1e-4000L},
   TReadCase{"0.0000000000000000000000000000000000001E4937", 1e4900L},
   TReadCase{"1E4932", 1e4932L},
-  TReadCase{"1.18973149535723176502E4932", LDBL_MAX},
-  TReadCase{"1.18973149535723176505E4932", LDBL_MAX}, // just below the halfway point to 2^16384
-  TReadCase{"3.36210314311209350626E-4932", LDBL_MIN},
+  TReadCase{"1.18973149535723176502E4932", std::numeric_limits<Extended>::max()},
+  TReadCase{"1.18973149535723176505E4932", std::numeric_limits<Extended>::max()}, // just below the halfway point to 2^16384
+  TReadCase{"3.36210314311209350626E-4932", std::numeric_limits<Extended>::min()},
   TReadCase{"3.6451995318824746025E-4951", std::numeric_limits<Extended>::denorm_min()},
   TReadCase{"1.8225997659412373013E-4951", std::numeric_limits<Extended>::denorm_min()},
   TReadCase{"1.8225997659412373012E-4951", 0}, TReadCase{"-1E-4999", -0.0L},
-  TReadCase{"1.68105157155604675313E-4932", LDBL_MIN / 2},
+  TReadCase{"1.68105157155604675313E-4932", std::numeric_limits<Extended>::min() / 2},
   TReadCase{"18446744073709551615", 18446744073709551615.0L},
   TReadCase{"18446744073709551617", 18446744073709551616.0L}, // tie, to even
   TReadCase{"18446744073709551619", 18446744073709551620.0L}, // tie, to even (up)
@@ -53,7 +53,7 @@ TEST(ReadsNumberText, LongDigitStringsRoundCorrectly)
   // to 1; anything beyond it, however far down, goes up.
   const std::string Half = "1.0000000000000000000542101086242752217003726400434970855712890625";
   EXPECT_EQ(StrToFloat(Half, '.'), 1);
-  EXPECT_EQ(StrToFloat(Half + std::string(3000, '0') + "1", '.'), std::nextafter(1.0L, 2.0L));
+  EXPECT_EQ(StrToFloat(Half + std::string(3000, '0') + "1", '.'), ExtFromBits(0x8000000000000001ULL, 0x3FFF));
   EXPECT_EQ(StrToFloat(Half.substr(0, Half.size() - 1) + "4" + std::string(3000, '9'), '.'), 1);
   // Thousands of leading and trailing zeros change nothing.
   EXPECT_EQ(StrToFloat("0." + std::string(4000, '0') + "123E4003", '.'), 123);

@@ -9,6 +9,27 @@
 
 namespace {
 
+// The neighbour of a positive normal value, one unit in the last place up or down.
+Extended Step(Extended V, bool Up)
+{
+  unsigned char Bytes[10];
+  ExtToBytes(V, Bytes);
+  uint64_t Significand = 0;
+  for (int I = 7; I >= 0; --I)
+    Significand = Significand << 8 | Bytes[I];
+  unsigned Exponent = Bytes[8] | (Bytes[9] & 0x7F) << 8;
+  if (Up && Significand == ~0ULL) {
+    Significand = 1ULL << 63;
+    ++Exponent;
+  } else if (!Up && Significand == 1ULL << 63) {
+    Significand = ~0ULL;
+    --Exponent;
+  } else {
+    Significand += Up ? 1 : -1;
+  }
+  return ExtFromBits(Significand, Exponent);
+}
+
 struct TWriteCase {
   Extended Value;
   const char* Text;
@@ -35,14 +56,14 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, WritesNumberText, ::testing::Values(
   TWriteCase{100, "100"}, TWriteCase{1.5e14L, "150000000000000"}, TWriteCase{1e16L, "1E16"},
   TWriteCase{12345678901234.5L, "12345678901234.5"}, TWriteCase{0.00015L, "0.00015"},
   TWriteCase{-0.00012345L, "-0.00012345"}, TWriteCase{1e-4L * 0.999999999999999L, "9.99999999999999E-5"},
-  TWriteCase{std::nextafter(0.0001L, 0.0L), "0.0001"}, TWriteCase{std::nextafter(1e15L, 0.0L), "1E15"},
-  TWriteCase{std::nextafter(1.0L, 0.0L), "1"}, TWriteCase{std::nextafter(1.0L, 2.0L), "1"},
+  TWriteCase{Step(0.0001L, false), "0.0001"}, TWriteCase{Step(1e15L, false), "1E15"},
+  TWriteCase{Step(1, false), "1"}, TWriteCase{Step(1, true), "1"},
   TWriteCase{1e-300L, "1E-300"}, TWriteCase{-1.25e-10L, "-1.25E-10"},
   TWriteCase{123456789012345678901234567890.0L, "1.23456789012346E29"},
   TWriteCase{9.999999999999995e20L, "1E21"}, TWriteCase{9.99999999999994e-10L, "9.99999999999994E-10"},
-  TWriteCase{LDBL_MAX, "1.18973149535723E4932"}, TWriteCase{-LDBL_MAX, "-1.18973149535723E4932"},
-  TWriteCase{LDBL_MIN, "3.36210314311209E-4932"}, TWriteCase{-LDBL_MIN, "-3.36210314311209E-4932"},
-  TWriteCase{LDBL_MIN / 2, "0"}, TWriteCase{-std::numeric_limits<Extended>::denorm_min(), "0"},
+  TWriteCase{std::numeric_limits<Extended>::max(), "1.18973149535723E4932"}, TWriteCase{-std::numeric_limits<Extended>::max(), "-1.18973149535723E4932"},
+  TWriteCase{std::numeric_limits<Extended>::min(), "3.36210314311209E-4932"}, TWriteCase{-std::numeric_limits<Extended>::min(), "-3.36210314311209E-4932"},
+  TWriteCase{std::numeric_limits<Extended>::min() / 2, "0"}, TWriteCase{-std::numeric_limits<Extended>::denorm_min(), "0"},
   TWriteCase{std::numeric_limits<Extended>::infinity(), "INF"},
   TWriteCase{-std::numeric_limits<Extended>::infinity(), "INF"},
   TWriteCase{std::numeric_limits<Extended>::quiet_NaN(), "NAN"},
@@ -80,7 +101,7 @@ TEST(WritesNumberText, DiffersFromStraightFifteenDigitRounding)
   // rounds ...4499.96 up to ...4500, and the cut then rounds the 16th digit up.
   const Extended V = StrToFloat("1.2345678901234449996", '.');
   char Straight[64];
-  std::snprintf(Straight, sizeof Straight, "%.15Lg", V);
+  std::snprintf(Straight, sizeof Straight, "%.15Lg", static_cast<long double>(V));
   EXPECT_STREQ(Straight, "1.23456789012344");
   EXPECT_EQ(FloatToStr(V, '.'), "1.23456789012345");
 }
@@ -98,16 +119,16 @@ TEST(WritesNumberText, PowersOfTenAndNeighboursAcrossTheRange)
     else if (P < 0 && P >= -4)
       Expected = "0." + std::string(-P - 1, '0') + "1";
     ASSERT_EQ(FloatToStr(V, '.'), Expected);
-    ASSERT_EQ(FloatToStr(std::nextafter(V, 0.0L), '.'), Expected);
-    if (V < LDBL_MAX) {
-      ASSERT_EQ(FloatToStr(std::nextafter(V, HUGE_VALL), '.'), Expected);
+    ASSERT_EQ(FloatToStr(Step(V, false), '.'), Expected);
+    if (V < std::numeric_limits<Extended>::max()) {
+      ASSERT_EQ(FloatToStr(Step(V, true), '.'), Expected);
     }
   }
 }
 
 TEST(WritesNumberText, WrittenTextReadsBackAndIsStable)
 {
-  for (const Extended V : {1.0L / 3, 2.0L / 3, 1e15L - 1, 0.0001L, LDBL_MAX, LDBL_MIN * 1.5L, -1e-300L}) {
+  for (const Extended V : std::initializer_list<Extended>{1.0L / 3, 2.0L / 3, 1e15L - 1, 0.0001L, std::numeric_limits<Extended>::max(), std::numeric_limits<Extended>::min() * 1.5L, -1e-300L}) {
     const String Text = FloatToStr(V, '.');
     EXPECT_EQ(FloatToStr(StrToFloat(Text, '.'), '.'), Text);
   }

@@ -12,6 +12,8 @@
 
 // Reads with strtold; the caller passes text our grammar accepted, which
 // strtold reads to the same decimal value.
+#include "rtl/Extended.h"
+
 inline long double ReferenceRead(const std::string& Text)
 {
   return std::strtold(Text.c_str(), nullptr);
@@ -71,3 +73,11 @@ inline std::string ReferenceWrite(long double V, char Sep = '.')
   }
   return Out;
 }
+
+#if defined(QUIDLET_SOFT_EXTENDED)
+// The software Extended converts exactly to the x87's long double.
+inline std::string ReferenceWrite(Extended V, char Sep = '.')
+{
+  return ReferenceWrite(static_cast<long double>(V), Sep);
+}
+#endif

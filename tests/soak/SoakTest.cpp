@@ -81,8 +81,7 @@ BoxState StateOf(const TQuidlet* Box)
 
 std::string Describe(const BoxState& S)
 {
-  Extended A;
-  std::memcpy(&A, S.Acc, 10);
+  const Extended A = ExtFromBytes(S.Acc);
   std::ostringstream Out;
   Out << "text '" << S.Text << "' acc " << static_cast<double>(A) << " pending " << S.Pending << " new "
       << S.NewEntry;

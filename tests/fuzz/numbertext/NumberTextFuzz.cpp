@@ -8,11 +8,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
-static bool Same(long double A, long double B)
+static bool Same(Extended A, Extended B)
 {
-  return A == B && std::signbit(A) == std::signbit(B);
+  return A == B && ExtSignBit(A) == ExtSignBit(B);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
@@ -32,12 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     std::abort();
   if (!Read)
     return 0;
-  if (!std::isfinite(V) || V != ReferenceRead(Text))
+  if (!ExtIsFinite(V))
     std::abort();
-
   const String Written = FloatToStr(V, '.');
-  if (Written != ReferenceWrite(V))
+#if defined(QUIDLET_X87_LONG_DOUBLE)
+  // glibc is the reference only where its long double is the x87 format.
+  if (V != Extended(ReferenceRead(Text)) || Written != ReferenceWrite(V))
     std::abort();
+#endif
   String Comma = Written;
   for (char& C : Comma)
     if (C == '.')
@@ -48,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
   if (!TryStrToFloat(Written, Again, '.') || !TryStrToFloat(Comma, Tried, ',') || !Same(Again, Tried))
     std::abort();
   // A written text is stable unless it fell below the normal range.
-  if (std::isnormal(Again) && FloatToStr(Again, '.') != Written)
+  if (ExtAbs(Again) >= std::numeric_limits<Extended>::min() && FloatToStr(Again, '.') != Written)
     std::abort();
   return 0;
 }
