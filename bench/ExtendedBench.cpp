@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each arithmetic operation on the software Extended beside the x87's, in
 // one run: the same 1024 operand pairs (values a calculator meets: money
 // amounts, quotients, large and small magnitudes) through both.

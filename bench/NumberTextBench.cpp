@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number text against the C library: the same 10,000 mixed values read and
 // written by our functions and by strtold / snprintf("%.15Lg") (C locale);
 // then long texts (10 to 3000 significant digits) of six kinds, read by both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo's main window built from plain Qt widgets, as a program of its
 // own that links nothing but Qt: the baseline for the demo process's peak
 // memory. Like the demo started with QUIDLET_DEMO_CLOSE_AT_START, it shows

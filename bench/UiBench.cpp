@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo window and the calculator popup against the same work done with
 // plain Qt widgets, side by side in one run on the offscreen platform:
 // start-up to the first paint, the popup's open-paint-close-destroy cycle,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The demo window and the calculator popup against plain Qt widgets. The
 # demo's form code only exists when the demo is built.
 if(QUIDLET_BUILD_DEMO)

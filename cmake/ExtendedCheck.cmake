@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The calculator's numbers are 80-bit extended values. Where long double is
 # the x87 format the x87 computes them; elsewhere (arm64, MSVC, ...) the
 # run-time library's software format gives the same bits. QUIDLET_SOFT_EXTENDED

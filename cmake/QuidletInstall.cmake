@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the control's libraries and public headers with a CMake package
 # config, so another project can find_package(Quidlet) and link quidlet::quidlet.
 include(GNUInstallDirs)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # How programs are optimised and linked (figures in bench/README.md).
 
 # Code where -O3 pays for its size in Release builds: the number text reader

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The project's build settings as interface targets, linked only inside this
 # build ($<BUILD_INTERFACE:...>): installed targets and projects that add ours
 # with add_subdirectory get neither.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pocket calculator behind a TQuidlet: one running result, the operation
 // waiting for its right operand, and the display text as the only operand

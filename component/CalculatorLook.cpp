@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CalculatorLook.h"
 
 #include "classlib/TypInfo.h"

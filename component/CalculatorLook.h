@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The popup's appearance settings and the captions of the four extra keypad
 // buttons: plain data that each control owns and the form stream fills; and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DropCalculatorButton.h"
 
 #include "winapi/WinApi.h"

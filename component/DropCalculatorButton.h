@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The drop button inside the right edge of a TQuidlet: a speed button that
 // focuses its control before it raises OnClick, and says when a press begins.

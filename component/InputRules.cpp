@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "InputRules.h"
 
 #include "rtl/NumberText.h"

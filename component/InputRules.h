@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The input rules: what a character or key typed into the box, a key pressed
 // while the keypad is open, and a keypad button each do, side by side in one

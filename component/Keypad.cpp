@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keypad of the calculator popup: the popup's size and one speed button
 // per keypad position in use, placed on the cells the popup paints.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "KeypadLayout.h"
 
 #include "InputRules.h"

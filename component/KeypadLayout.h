@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The keypad's grid, described once: which key sits in which cell, the
 // cells' rectangles and the popup's size. The keypad builder places its keys

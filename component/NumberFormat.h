@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Number text beyond the calculator's own: rounding to a number of decimal
 // places as the display shows the value, and the display format a box shows

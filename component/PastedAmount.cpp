@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PastedAmount.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading pasted text as a money amount in the forms people commonly write
 // and copy: "1,234.56", "$12.50", "12.5" with a line break from a spreadsheet

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The edit box around the calculator: construction, the drop button's
 // placement, the formatting rectangle, minimum height, focus entry and the
 // cut/paste gate. The key rules live in QuidletInput.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TQuidlet: a one-line, right-aligned edit box for money amounts whose text is
 // the display of its own pocket calculator, with a drop button that opens a

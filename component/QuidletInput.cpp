@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Typed keys, popup keys and keypad clicks: each finds its row of the input
 // rules (InputRules.cpp); what needs the edit, its caret or the popup is done
 // here, the calculator's own rules there.

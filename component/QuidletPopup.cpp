@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening the calculator popup under (or above) the box, and closing it when
 // it loses activation.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The box's value settings: results rounded to a number of decimal places,
 // and limits that refuse a result (or report an entry) outside them. With the
 // defaults neither touches a value.

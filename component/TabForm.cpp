@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TabForm.h"
 
 #include "InputRules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TTabForm: the borderless popup that carries the calculator keypad. It
 // paints a cell under every keypad position in use, keeps Tab and the arrow

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keypad form as the toolkit's style would have it: its colour (by
 // default the palette's window colour), a frame in the button shadow, and
 // the keyboard focus as a ring in the highlight colour. The keys draw their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CustomFunctions.h"
 
 Extended CustomFunction(int idx, Extended Value) {

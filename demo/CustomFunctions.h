@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The fifth box's custom functions, kept apart from the window so they can be
 // checked without one.

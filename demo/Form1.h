@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The demo's main window: five calculator boxes with their labels, created
 // from the window's stored description ("TFORM1").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo program: one window with five calculator boxes.
 
 #include "classlib/Forms.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Cross-compiles the whole project for arm64 Linux into build-arm64/ and runs
 # its test suite under qemu-aarch64 on Qt's offscreen platform; ends with
 # ctest's summary. Extended is computed in software there (no x87).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Qt Widgets example (examples/qt-invoice) and starts it.
 #   scripts/invoice.sh               installs what is missing, builds, runs it
 #   scripts/invoice.sh --screenshot  also pictures it on a virtual X screen,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Pictures of QuidletEdit in Qt programs, on a virtual X screen:
 #   docs/images/qt-form-light.png   the box among a line edit, a spin box and an
 #                                   editable combo box, Fusion style, keypad open

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the demo and the popup menu example, runs them on a virtual X screen
 # and takes pictures of them:
 #   docs/images/demo.png       the main window

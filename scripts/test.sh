@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything and runs every test: as a Release build, as a Release
 # build with Extended computed in software (the arm64/MSVC path, its run-time
 # library compiled -pedantic-errors), and under AddressSanitizer +

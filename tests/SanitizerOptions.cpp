@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sanitizer settings built into every test program of a sanitizer build, so
 // they hold however the program is started (by CTest, by hand, in a debugger).
 // Leaks are reported without any suppression: the test programs free what

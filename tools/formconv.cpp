@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // formconv IN OUT: binary form stream to text when IN starts with "TPF0",
 // text to binary otherwise.
 // formconv --embed NAME IN OUT.cpp: a C++ source that registers IN (text or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // QuidletDelegate: a QuidletEdit as the editor of amount cells in item views.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // QuidletEdit: the calculator money edit box as one more Qt widget.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QuidletEdit's host look: the box sized and framed as the style's line
 // edit, its drop button where an editable combo box has its arrow, and the
 // keypad in the host's palette with the style's buttons. What the program set

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Private: QuidletEdit's state and the box inside it, shared by the widget's
 // source files. Not installed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the demo window's three pictures and writes them as bitmap files,
 // then refreshes the picture data in the window's text description so the
 // files and the description never drift apart.

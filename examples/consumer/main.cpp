@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window with one calculator box whose single extra key doubles the number.
 // Run with --check to have it type 7 + 3 = and press the extra key itself,
 // then exit with status 0 when the box shows 20.

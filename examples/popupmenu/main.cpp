@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window with a calculator box and a label that share one popup menu, all
 // read from a text form description. Right-click either of them, or press
 // the Menu key or Shift+F10 in the box; the label names the item chosen.

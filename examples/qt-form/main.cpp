@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qt-form: a QuidletEdit among the host's own input widgets.
 //   qt-form [-style fusion|windows] [--dark] [--classic] [--open]
 // --dark      a dark palette for the whole program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The invoice window: the gross amount follows the net amount and the tax
 // rate through the boxes' signals.

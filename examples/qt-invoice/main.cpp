@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qt-invoice: an ordinary Qt Widgets program using QuidletEdit.
 //   qt-invoice           shows the window
 //   qt-invoice --check   fills in an amount, checks the result and the Tab

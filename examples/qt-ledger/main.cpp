@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // qt-ledger: invoice lines in a QTableView whose quantities and prices are
 // edited with QuidletDelegate; each line's amount and the total follow.
 //   qt-ledger           shows the window

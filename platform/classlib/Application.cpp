@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object (message loop, form creation, error reporting) and
 // the screen object.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TBitmap: a complete bitmap file, checked against its own header before it
 // is decoded, and kept byte for byte for writing back.
 

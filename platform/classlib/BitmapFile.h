@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a bitmap file's headers say, once checked against the file: a
 // decoder may then read every row and colour they promise without checking.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "classlib/Buttons.h"
 
 #include "classlib/WidgetSet.h"

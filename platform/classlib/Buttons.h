@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The speed button: a no-focus button that shows a glyph and a caption, flat
 // (its parent's painting shows through, with an edge under the mouse) or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "classlib/Canvas.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A drawing surface for a control's own painting. A canvas draws only while
 // the library has bound it to the paint in progress; outside a paint every

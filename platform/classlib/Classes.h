@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The class library's object model: TObject with run-time class information,
 // TPersistent (copying through Assign) and TComponent (ownership, names,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TControl: the fields every control has, stored first and forwarded to the
 // peer when there is one, and the message dispatch of mouse and state messages.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Controls: TControl (geometry, parent, looks, mouse, message dispatch),
 // TWinControl (a window: handle, focus, keys, children) and TGraphicControl

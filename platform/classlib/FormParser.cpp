@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text form of a form stream to the binary stream.
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading form streams ("TPF0") into components, and the table of form
 // descriptions embedded in the program, by resource name ("TFORM1").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The binary form stream's building blocks: value kinds and a bounds-checked
 // cursor, shared by the reader, the writer and the text converter.

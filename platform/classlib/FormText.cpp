@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Binary form stream to its text form.
 
 #include "classlib/FormText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm: a top-level window. Showing makes it the active window; hiding
 // hands the activation back to the window that had it before; WM_CLOSE's
 // default handling closes it; Release destroys it after the current message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Forms (top-level windows), the application object with its message loop
 // and error reporting, and the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TGraphicControl: a control without a window of its own; its peer takes no
 // focus and paints through Paint with the control's canvas.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Colours, fonts, pens, brushes and bitmaps: plain settings objects that the
 // controls copy into their peers.

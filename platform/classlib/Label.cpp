@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TLabel: static text painted on its parent through the canvas.
 
 #include "classlib/Canvas.h"

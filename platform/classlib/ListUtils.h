@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Lists of owned components and child controls. Owners and parents free
 // their children from the back, so the entry a removal looks for is almost

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menu items and popup menus: the item tree, its streaming, and showing the
 // menu through its peer.
 

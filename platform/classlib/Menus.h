@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Menus: TMenuItem (caption, state, shortcut, OnClick, nested items) and
 // TPopupMenu, the menu a control shows on a right click, the Menu key or

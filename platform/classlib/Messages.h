@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Window messages, virtual-key codes and window style bits of the class
 // library's message model. Toolkit events become these records at one boundary

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen, mouse and font facts from the widget set, with the overrides tests set.
 
 #include "classlib/Platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Facts about the screen, the mouse and fonts that the Windows calls of
 // platform/winapi need, answered by the widget set; and the overrides

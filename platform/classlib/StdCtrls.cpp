@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TCustomEdit: an edit window over the toolkit's line edit. The control's
 // messages come first; DefaultHandler is "the system's edit window" and does
 // the editing through the peer, whose own DefaultHandler does the rest

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Standard controls: the edit box (TCustomEdit, TEdit) over the toolkit's line edit,
 // and the static text label (TLabel).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "classlib/TypInfo.h"
 
 #include <algorithm>

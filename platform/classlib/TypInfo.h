@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Published properties, events, fields and methods: a small registry per
 // class, inheriting its base's, in declaration order. The form reader and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one widget set of the program, registered by the toolkit's side when
 // the program starts (each widget set makes sure its registration is linked in).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The widget-set interface: everything the class library asks of a toolkit,
 // in the library's own types. A control holds its peer only through these

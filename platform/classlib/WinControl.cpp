@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TWinControl: the window (handle and peer, created on demand), its child
 // controls, keyboard focus and tab order, and the key messages.
 

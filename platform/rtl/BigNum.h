@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Unsigned big integers for the exact cases of number text. Internal to the
 // run-time library.

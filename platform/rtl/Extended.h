@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Extended: the 80-bit x87 format (64-bit significand), rounded to nearest.
 // Where long double is that format it is long double, computed by the x87;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The parts of a finite, non-negative Extended: Value = Significand * 2^Exponent,
 // with the denormals (and zero) at the lowest exponent. Internal.

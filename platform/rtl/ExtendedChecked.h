@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The checked operations for either kind of Extended (the x87's long double
 // or TSoftExtended), so that both can be built into one program and compared.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Number text: how the calculator display is read as a number and how a number
 // is written into it. Both are exact and locale-independent C++ code; only the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading number text: a strict parse, then the correctly rounded value.
 // Short texts with small exponents are one exact x87 operation. Others take
 // the first 38 significant digits times a 128-bit power of ten; the error

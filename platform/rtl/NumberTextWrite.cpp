@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing number text: the exact binary value rounded to 18 significant
 // digits, then cut to 15 (half up on the 16th), in fixed or "E" notation.
 // The 18 digits come from one 64x128-bit product whose error bound settles the

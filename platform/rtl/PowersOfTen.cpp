@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rtl/PowersOfTen.h"
 #include "rtl/BigNum.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Powers of ten as 128-bit binary approximations, for reading and writing
 // number text on integers. Internal to the run-time library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // No #pragma once: the last include of every public header. A program that
 // defines QUIDLET_SHORT_NAMES before including (or on its compiler's command
 // line) uses the library's names unqualified: String, TQuidlet, Application.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rtl/SoftExtended.h"
 #include "rtl/UInt128.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TSoftExtended: the 80-bit x87 extended format computed in software, for
 // processors without an x87 (and, on request, x86-64 too). Its results are

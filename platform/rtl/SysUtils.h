@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The run-time library's exceptions. Each carries the message the user sees;
 // ClassName() gives the class's own name, as the class library reports it.

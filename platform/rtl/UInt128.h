@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Unsigned 128-bit integers for the number text and the software Extended.
 // Where the compiler has a 128-bit integer type and the x87 path is built,

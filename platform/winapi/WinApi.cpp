@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows calls over the class library.
 
 #include "winapi/WinApi.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """What a screen reader gets from the demo over AT-SPI.
 
 Starts a private X server and the demo on it, with Qt's AT-SPI bridge on, and

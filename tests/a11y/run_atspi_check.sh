@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs atspi_check.py in a session bus of its own, with Debian's Python (the
 # one python3-pyatspi installs into). What is missing is named, and fails.
 here=${0%/*}

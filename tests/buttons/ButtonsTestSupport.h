@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A shown frameless form to put speed buttons on, mouse input through the
 // form's window (as the window system delivers it), grabbed pixels and

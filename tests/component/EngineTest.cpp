@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculator engine and its input rules against a plain in-memory
 // display: no window system.
 

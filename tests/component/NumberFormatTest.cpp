@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rounding number text to decimal places and the display format, on text
 // alone: the digits as the display shows them decide, never a binary fraction.
 

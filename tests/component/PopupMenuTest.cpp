@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Popup menus: streamed with the form (binary and text) and referenced by
 // the box's and the label's PopupMenu; shown by a right click, the Menu key
 // and Shift+F10 instead of the edit's standard menu; items run their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The edit box around the calculator: construction, published interface,
 // drop-button placement, formatting rectangle, minimum height, focus entry,
 // the editing gate and form streams.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every way characters reach the box, with real Qt events: each goes through
 // the key rules or the paste gate, the length limit applies to input only,
 // and the clipboard keys work.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A shown form with one TQuidlet, driven by real key events through the
 // shared Qt test support.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key and keypad rules of TQuidlet, driven by real key events where the
 // input is typed into the box.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A box's decimals and limits, through typed keys, the keypad, the extra
 // keys, pastes and the focus; and both settings through stored forms.
 

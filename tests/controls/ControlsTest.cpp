@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Controls: names and captions, parents and owners, store-then-forward,
 // coordinates, and clicks on windowless controls.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CreateForm: an empty form, then its stored description loaded by class name.
 
 #include "Fixture.h"

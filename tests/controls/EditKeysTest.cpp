@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Typed keys: WM_KEYDOWN (KeyDown/OnKeyDown) first, then the character
 // (KeyPress/OnKeyPress), then the edit's own editing with what is left.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The edit box: construction defaults, window style bits, the formatting
 // rectangle, WM_SIZE, clipboard messages, OnChange and a selection's visibility.
 

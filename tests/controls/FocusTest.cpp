@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Focus entry (CM_ENTER): whether the left button is held down on the box,
 // and AutoSelect's selection on entry.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Forms: creation, border styles and position, painting, closing, the
 // special-key query before navigation, and activation by mouse presses.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Posted messages, deferred release of forms and the exception boundary.
 
 #include <QTimer>

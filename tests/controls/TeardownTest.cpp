@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Taking a window down: nothing of it is left behind, whether the window is
 // freed at once, released from a handler or taken apart piece by piece, and
 // whoever asked for a free notification hears of every control it watched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows calls over the class library, with the platform overrides.
 
 #include "Fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bad form streams: each gives an EReadError saying what and where, and the
 // read leaves nothing half-built behind.
 

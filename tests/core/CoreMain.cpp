@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bitmaps are decoded by Qt, which needs an application object.
 #include <QGuiApplication>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colours, fonts and bitmaps.
 
 #include <QGuiApplication>

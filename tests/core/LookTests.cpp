@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The appearance settings and the extra-button captions.
 
 #include <gtest/gtest.h>

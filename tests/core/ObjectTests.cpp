@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Objects, ownership, names, notifications, Assign and the published registry.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing and reading component trees through form streams.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TestClasses.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text form: conversion both ways, its syntax errors, and formconv.
 
 #include <gtest/gtest.h>

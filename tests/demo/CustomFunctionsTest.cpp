@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fifth box's custom functions, without a window.
 
 #include "CustomFunctions.h"

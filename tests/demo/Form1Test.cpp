@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo's main window as the application object creates it from the
 // embedded description: every stored value, the field and event binding,
 // and the fifth box's custom functions through the control.

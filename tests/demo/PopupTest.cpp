@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The five boxes' calculators as the demo's window opens them: size, keypad
 // columns, the colour of the cells behind the keys, and the fifth box's
 // custom functions clicked on its keypad.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up as the program's main block does it, and the end of the program
 // when the main window closes.
 

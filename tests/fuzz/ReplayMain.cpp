@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a libFuzzer target over every file named on the command line, or over
 // every file in the folders named, so the seed corpora are replayed by the
 // ordinary test run without libFuzzer itself.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -P script: compiles one consumer program against the public headers
 # (the ones the install rules copy) with the compiler's syntax check.
 #   MODE=windows_macros  generated: every Windows-style name the headers declare

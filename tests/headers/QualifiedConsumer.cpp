@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program that does not ask for the short names: the library's names are
 // reached through quidlet::, and its own global names of the same spelling
 // (very common ones: String, Exception, Screen, Point) stay unambiguous.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An X11 program that also shows the box: our headers first, then Xlib's,
 // whose macros (KeyPress, None, Bool, Status ...) would otherwise rewrite our
 // declarations. Xlib's Screen and ours live side by side.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -P script: install BUILD_DIR into WORK_DIR/prefix, build SOURCE_DIR
 # against it, run PROGRAM from it with --check.
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader gets from the keypad through Qt's accessibility
 // interface: the keys named by what they do, in screen order; the keypad
 // named after its box; the drop button named.

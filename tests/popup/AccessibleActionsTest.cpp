@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an assistive tool can do through Qt's accessibility interface: edit
 // the box (as a paste, under the box's gate), focus it, toggle the keypad
 // with the drop button, and hear the display change.

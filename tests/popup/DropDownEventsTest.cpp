@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // OnDropDown and OnCloseUp: raised once per opening and once per closing,
 // whatever opens or closes the keypad.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keypad without a mouse: arrows move a visible focus over the keys,
 // Space and Enter press the focused key, F9 and Delete reach the sign and
 // clear keys; Alt+Down opens the keypad from the box.

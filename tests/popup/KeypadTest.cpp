@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keypad built on an opened popup: size, keys, their places, captions,
 // looks and the cells behind them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One memory per box: Ctrl+M/R/P/Q/L in the box and in the keypad, the
 // keypad's optional memory row, its "M" mark and what a reader hears.
 

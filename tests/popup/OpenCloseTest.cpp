@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening the popup from the drop button and F4, placing it, and closing it
 // on loss of activation and on the closing keys.
 

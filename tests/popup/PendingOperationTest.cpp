@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operation waiting for its second number, in view when the box asks for
 // it: at the box's left edge and in a strip above the keypad's keys.
 

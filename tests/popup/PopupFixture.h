@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A shown host window with one TQuidlet, and the means to reach its popup
 // through real Qt input: key presses into the popup's window, mouse clicks

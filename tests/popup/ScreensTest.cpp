@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Placing the keypad on a desktop of two screens (the program runs with the
 // offscreen platform configured by TwoScreens.json): the flip follows the
 // screen that holds the box, not the primary screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The popup form on its own: cells painted, keys claimed, closed and
 // destroyed once.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software Extended against the x87: the same operands through both, the
 // same bits and the same error expected. Runs where long double is the x87
 // format (x86, x86-64).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rtl/Extended.h"
 #include "rtl/SysUtils.h"
 

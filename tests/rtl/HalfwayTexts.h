@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Decimal texts of exact halfway points between neighbouring Extended values,
 // made with plain base-10^9 arithmetic of their own (independent of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Randomized cross-checks against glibc's exact conversions (C locale), with a
 // fixed seed so a failure repeats.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rtl/NumberText.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Test-only oracles: glibc's exact conversions in the C locale, shaped to the
 // number-text rules, to cross-check our own integer-based reader and writer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A seeded random user at the demo window: long runs of real key and mouse
 // input on the five boxes and their popups, with the control's promises
 // checked after every step. Steps and seed come from QUIDLET_SOAK_STEPS and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Test support for the class library over Qt (link quidlet_test_support;
 // it brings main): real key and mouse events sent to a control's peer,

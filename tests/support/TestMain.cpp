@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GoogleTest main for tests that drive Qt: the Qt application on the
 // offscreen platform, the library's application object, and a watchdog that
 // fails a test which hangs instead of letting the run stall.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keypad on a real Wayland compositor (run by RunOnWeston.sh): headless
 // weston with the kiosk shell, so the window fills the output from its top
 // left corner and window coordinates are output coordinates. Input comes

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Runs a test program as a client of its own headless weston:
 #   RunOnWeston.sh WORK_DIR INPUT_MODULE PROGRAM [ARGS...]
 # The compositor gets a runtime directory and socket of its own under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* A weston module for tests: one seat with a pointer and a keyboard, driven
  * by lines written to the FIFO named by QUIDLET_INPUT_FIFO. The headless
  * backend has no input devices, and a client only gets popup grabs, focus

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Designer plugin as Designer loads it: from its file, through Qt's
 // plugin loader, offering QuidletEdit with its properties.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The keypad a QuidletEdit opened, and its keys, as the widget tests find them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Built with QT_NO_KEYWORDS: the public header must not need signals/slots/emit.
 #ifndef QT_NO_KEYWORDS
 #error "this file is compiled with QT_NO_KEYWORDS"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QuidletDelegate in a table view, driven by real keys and clicks: what
 // commits, what reverts, the keypad inside an edit, and the cells' text.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QuidletEdit's API as Qt's own widgets have theirs: slots reachable by
 // name, editingFinished and returnPressed, errors by kind, the extra keys as
 // one list, and resettable colours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QuidletEdit in the host's looks: the height of the style's line edits, the
 // drop button as the style draws an editable combo box's, the keypad in the
 // palette (at run time too), the program's own colours first, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QuidletEdit as a Qt program uses it: in layouts, in the focus chain with
 // other widgets, with its keypad opened inside scroll areas and dialogs, and
 // with signals, errors and teardown as Qt programmers expect.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QuidletEdit's decimals, limits, display format, memory and pending
 // operation, as a Qt program sets and uses them.
 

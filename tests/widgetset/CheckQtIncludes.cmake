@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DROOT=<source dir> -P CheckQtIncludes.cmake: fails, naming the
 # files, when code outside platform/classlib/qt includes <Q...> or a
 # classlib/qt/ header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The class library linked without any widget set: what needs no toolkit
 // works, and whatever needs one fails with an error that says what to link,
 // leaving the objects as they were.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Puts QuidletEdit in Qt Designer's widget box ("Input Widgets"), with its
 // properties in the property editor.

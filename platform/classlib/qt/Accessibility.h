@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Private: what assistive tools get for the edit box and the speed button.
 // Their actions and edits go through the control's messages, never around

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Private: the application's Qt side. It carries posted messages through
 // Qt's event loop and gives a top-level window the activation when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Private: the drawing surface a peer's paint event hands to the library. A
 // peer's paintEvent does

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Qt side of a control: every peer widget also derives from ControlPeer,
 // which knows the control, implements what the library asks of every peer and

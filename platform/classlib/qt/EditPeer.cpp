@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "classlib/qt/EditPeer.h"
 
 #include <QContextMenuEvent>

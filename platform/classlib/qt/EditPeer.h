@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Private: the QLineEdit behind a TCustomEdit. Input reaches the control as
 // messages first; the line edit's own handlers run only as the default

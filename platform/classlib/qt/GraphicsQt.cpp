@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "classlib/qt/GraphicsQt.h"
 
 #include "classlib/qt/ImageQt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Private bridge from the library's graphics objects to Qt (classlib only).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "classlib/qt/HostWindow.h"
 
 #include <QCoreApplication>

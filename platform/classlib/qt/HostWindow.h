@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Private: controls placed in widgets of a Qt program that the class library
 // does not own (TWinControl::SetParentWindow). The host program's widget gets

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Private: a TBitmap's decoded picture as a QImage, and the bitmap decoding.
 

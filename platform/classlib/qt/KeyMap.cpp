@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt keys <-> virtual-key codes and typed characters (US keyboard layout for
 // the punctuation keys, as the virtual-key codes name them).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Private: the few states of Qt's line edit that its public interface leaves
 // out, read from Qt's private classes in LineEditInternals.cpp only, and only

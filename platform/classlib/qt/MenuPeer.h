@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Private: the Qt side of a popup menu. Each popup builds a new QMenu from
 // the items; a submenu is built when it opens, after its item's OnClick, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Private: the Qt widget behind a TSpeedButton. A QAbstractButton so that
 // accessibility tools see a button named by its caption; it takes no focus,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "classlib/qt/TextLayoutCache.h"
 
 #include "classlib/qt/GraphicsQt.h"

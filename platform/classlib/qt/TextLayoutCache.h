@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Private: laid-out texts shared between everything that draws or measures
 // the same text in the same font (classlib only).

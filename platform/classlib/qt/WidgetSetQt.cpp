@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt 6 widget set: the application and its event loop, the peers'
 // factory, fonts, images, screens and the clipboard, registered as the
 // library's widget set when the program starts.

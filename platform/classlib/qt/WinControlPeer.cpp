@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "classlib/qt/WinControlPeer.h"
 
 #include <QContextMenuEvent>

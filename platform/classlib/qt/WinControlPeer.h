@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Private: the widget of a plain windowed control (a container), and of a
 // windowless control (TGraphicControl) that paints through its canvas.

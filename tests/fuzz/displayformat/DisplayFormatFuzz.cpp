@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as a display text and a format (the first byte picks the
 // decimals, grouping and the negative style): rounding gives number text
 // with no more places than asked, that rounds to itself again; the format

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target over the form stream reader, the text converter and the bitmap
 // loader. Inputs starting with "TPF0" are streams; others are tried as text
 // form and as a bitmap file. Only the library's read errors may come out.

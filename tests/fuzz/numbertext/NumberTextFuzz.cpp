@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as number text: reading must either fail with the
 // conversion error or give glibc's correctly rounded value; what is written
 // back must read again and be stable.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as pasted text, read in a point region and in a comma
 // region: an amount comes back as plain number text (an optional minus,
 // digits, at most one point) that reads as a number or is too large for one,
