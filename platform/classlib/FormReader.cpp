@@ -254,7 +254,7 @@ private:
   {
     Extended V = 0;
     switch (T) {
-    case vaExtended: std::memcpy(&V, FCursor.ReadBytes(10, "a floating-point number"), 10); break;
+    case vaExtended: V = ExtFromBytes(FCursor.ReadBytes(10, "a floating-point number")); break;
     case vaDouble: {
       double D = 0;
       std::memcpy(&D, FCursor.ReadBytes(8, "a floating-point number"), 8);

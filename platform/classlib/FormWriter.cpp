@@ -92,8 +92,8 @@ private:
       case tkFloat: {
         if (IsDefaultPropValue(Obj, P)) break;
         const Extended V = P.GetFloat(Obj);
-        uint8_t Bytes[sizeof(Extended)] = {};
-        std::memcpy(Bytes, &V, sizeof V);
+        uint8_t Bytes[10] = {};
+        ExtToBytes(V, Bytes);
         FWriter.ShortString(Name);
         FWriter.Value(vaExtended);
         FWriter.Raw(Bytes, 10);
