@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "rtl/ExtendedBits.h"
 #include "rtl/ExtendedChecked.h"
 
 #include <cstdint>
@@ -22,20 +23,7 @@ Extended ExtSqrt(Extended A) { return checked::Sqrt(A); }
 
 Extended ExtFromBits(unsigned long long Significand, unsigned BiasedExponent)
 {
-  const uint16_t Exp = static_cast<uint16_t>(BiasedExponent & 0x7FFF);
-#if defined(QUIDLET_SOFT_EXTENDED)
-  return TSoftExtended::FromBits(Significand, Exp);
-#else
-  // The ten bytes of the x87 format: significand (explicit integer bit), then
-  // sign and 15-bit exponent; the padding bytes of long double stay zero.
-  unsigned char Bytes[sizeof(Extended)] = {};
-  const uint64_t Sig = Significand;
-  std::memcpy(Bytes, &Sig, 8);
-  std::memcpy(Bytes + 8, &Exp, 2);
-  Extended Result;
-  std::memcpy(&Result, Bytes, sizeof(Result));
-  return Result;
-#endif
+  return ExtFromFields(Significand, static_cast<uint16_t>(BiasedExponent & 0x7FFF));
 }
 
 Extended ExtFromBytes(const unsigned char* Bytes)

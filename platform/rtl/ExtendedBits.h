@@ -38,21 +38,30 @@ inline TExtParts ExtSplit(Extended Value)
   return P;
 }
 
+// The one composer of an Extended from the fields of the x87 format: the
+// 64-bit significand (explicit integer bit) and the sign-and-exponent word.
+// Inline: the number text reader builds every value it reads through it.
+inline Extended ExtFromFields(uint64_t Significand, uint16_t SignExponent)
+{
+#if defined(QUIDLET_SOFT_EXTENDED)
+  return TSoftExtended::FromBits(Significand, SignExponent);
+#else
+  // The padding bytes of long double stay zero.
+  unsigned char Bytes[sizeof(Extended)] = {};
+  std::memcpy(Bytes, &Significand, 8);
+  std::memcpy(Bytes + 8, &SignExponent, 2);
+  Extended Value;
+  std::memcpy(&Value, Bytes, sizeof(Value));
+  return Value;
+#endif
+}
+
 // The inverse for the reader: Significand * 2^Exponent, a denormal (biased
 // exponent 0) when the significand is below 2^63 at the lowest exponent.
 inline Extended ExtCompose(uint64_t Significand, int Exponent)
 {
   const uint16_t Biased = Significand >> 63 ? static_cast<uint16_t>(Exponent + 16446) : 0;
-#if defined(QUIDLET_SOFT_EXTENDED)
-  return TSoftExtended::FromBits(Significand, Biased);
-#else
-  unsigned char Bytes[sizeof(Extended)] = {};
-  std::memcpy(Bytes, &Significand, 8);
-  std::memcpy(Bytes + 8, &Biased, 2);
-  Extended Value;
-  std::memcpy(&Value, Bytes, sizeof(Value));
-  return Value;
-#endif
+  return ExtFromFields(Significand, Biased);
 }
 
 } // namespace quidlet
