@@ -3,7 +3,7 @@
 // one run: the same 1024 operand pairs (values a calculator meets: money
 // amounts, quotients, large and small magnitudes) through both.
 
-#include "rtl/Extended.h"
+#include <quidlet/rtl/Extended.h>
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // then long texts (10 to 3000 significant digits) of six kinds, read by both.
 
 #include "../tests/rtl/HalfwayTexts.h"
-#include "rtl/NumberText.h"
+#include <quidlet/rtl/NumberText.h>
 
 #include <benchmark/benchmark.h>
 

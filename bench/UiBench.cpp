@@ -7,10 +7,10 @@
 // --mode=peak-qt print the VmHWM in KiB).
 
 #include "Form1.h"
-#include "TabForm.h"
+#include <quidlet/TabForm.h>
 
 #include "classlib/qt/ControlPeer.h"
-#include "rtl/NumberText.h"
+#include <quidlet/rtl/NumberText.h>
 
 #include <QApplication>
 #include <QCoreApplication>

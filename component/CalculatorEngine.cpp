@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "CalculatorEngine.h"
+#include <quidlet/CalculatorEngine.h>
 
-#include "rtl/NumberText.h"
+#include <quidlet/rtl/NumberText.h>
 
 #include <cstring>
 

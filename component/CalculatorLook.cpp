@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "CalculatorLook.h"
+#include <quidlet/CalculatorLook.h>
 
-#include "classlib/TypInfo.h"
+#include <quidlet/classlib/TypInfo.h>
 
 namespace quidlet {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "DropCalculatorButton.h"
+#include <quidlet/DropCalculatorButton.h>
 
-#include "winapi/WinApi.h"
+#include <quidlet/winapi/WinApi.h>
 
 namespace quidlet {
 

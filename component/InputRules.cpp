@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "InputRules.h"
+#include <quidlet/InputRules.h>
 
-#include "rtl/NumberText.h"
+#include <quidlet/rtl/NumberText.h>
 
 // Virtual-key codes only: constants, nothing of the class library is linked.
-#include "classlib/Messages.h"
+#include <quidlet/classlib/Messages.h>
 
 #include <algorithm>
 

@@ -2,11 +2,11 @@
 // The keypad of the calculator popup: the popup's size and one speed button
 // per keypad position in use, placed on the cells the popup paints.
 
-#include "Quidlet.h"
-#include "TabForm.h"
+#include <quidlet/Quidlet.h>
+#include <quidlet/TabForm.h>
 
-#include "classlib/Buttons.h"
-#include "rtl/NumberText.h"
+#include <quidlet/classlib/Buttons.h>
+#include <quidlet/rtl/NumberText.h>
 
 #include <algorithm>
 #include <climits>

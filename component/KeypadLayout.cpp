@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "KeypadLayout.h"
+#include <quidlet/KeypadLayout.h>
 
-#include "InputRules.h"
+#include <quidlet/InputRules.h>
 
 #include <algorithm>
 #include <climits>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "NumberFormat.h"
+#include <quidlet/NumberFormat.h>
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PastedAmount.h"
+#include <quidlet/PastedAmount.h>
 
 #include <cstdint>
 #include <vector>

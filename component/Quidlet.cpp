@@ -3,13 +3,13 @@
 // placement, the formatting rectangle, minimum height, focus entry and the
 // cut/paste gate. The key rules live in QuidletInput.cpp.
 
-#include "Quidlet.h"
+#include <quidlet/Quidlet.h>
 
-#include "PastedAmount.h"
-#include "TabForm.h"
-#include "classlib/Platform.h"
-#include "rtl/NumberText.h"
-#include "winapi/WinApi.h"
+#include <quidlet/PastedAmount.h>
+#include <quidlet/TabForm.h>
+#include <quidlet/classlib/Platform.h>
+#include <quidlet/rtl/NumberText.h>
+#include <quidlet/winapi/WinApi.h>
 
 #include <algorithm>
 #include <optional>

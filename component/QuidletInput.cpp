@@ -3,11 +3,11 @@
 // rules (InputRules.cpp); what needs the edit, its caret or the popup is done
 // here, the calculator's own rules there.
 
-#include "Quidlet.h"
-#include "TabForm.h"
+#include <quidlet/Quidlet.h>
+#include <quidlet/TabForm.h>
 
-#include "rtl/NumberText.h"
-#include "winapi/WinApi.h"
+#include <quidlet/rtl/NumberText.h>
+#include <quidlet/winapi/WinApi.h>
 
 #include <algorithm>
 

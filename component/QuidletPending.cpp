@@ -2,10 +2,10 @@
 // The operation waiting for its second number, in view: quietly at the box's
 // left edge and in a strip above the keypad's keys ("12 +").
 
-#include "Quidlet.h"
-#include "TabForm.h"
+#include <quidlet/Quidlet.h>
+#include <quidlet/TabForm.h>
 
-#include "rtl/NumberText.h"
+#include <quidlet/rtl/NumberText.h>
 
 namespace quidlet {
 

@@ -16,11 +16,11 @@
 //            for a keypad destroyed without being closed) and collapsed the
 //            drop button. The next click reads FSuppressReopen once.
 
-#include "Quidlet.h"
-#include "TabForm.h"
+#include <quidlet/Quidlet.h>
+#include <quidlet/TabForm.h>
 
-#include "classlib/Platform.h"
-#include "winapi/WinApi.h"
+#include <quidlet/classlib/Platform.h>
+#include <quidlet/winapi/WinApi.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -3,10 +3,10 @@
 // and limits that refuse a result (or report an entry) outside them. With the
 // defaults neither touches a value.
 
-#include "Quidlet.h"
+#include <quidlet/Quidlet.h>
 
-#include "NumberFormat.h"
-#include "rtl/NumberText.h"
+#include <quidlet/NumberFormat.h>
+#include <quidlet/rtl/NumberText.h>
 
 namespace quidlet {
 

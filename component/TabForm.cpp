@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "TabForm.h"
+#include <quidlet/TabForm.h>
 
-#include "InputRules.h"
+#include <quidlet/InputRules.h>
 
-#include "classlib/Canvas.h"
-#include "classlib/TypInfo.h"
+#include <quidlet/classlib/Canvas.h>
+#include <quidlet/classlib/TypInfo.h>
 
 #include <algorithm>
 #include <utility>

@@ -4,9 +4,9 @@
 // the keyboard focus as a ring in the highlight colour. The keys draw their
 // own faces.
 
-#include "TabForm.h"
+#include <quidlet/TabForm.h>
 
-#include "classlib/Canvas.h"
+#include <quidlet/classlib/Canvas.h>
 
 namespace quidlet {
 

@@ -3,7 +3,7 @@
 // The fifth box's custom functions, kept apart from the window so they can be
 // checked without one.
 
-#include "rtl/Extended.h"
+#include <quidlet/rtl/Extended.h>
 
 // Extra button idx (1 "SQR", 2 "SQRT", 3 "EU", 4 "US") applied to Value;
 // any other idx gives Value back. Raises EInvalidOp or EOverflow from the

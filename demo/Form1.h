@@ -3,10 +3,10 @@
 // The demo's main window: five calculator boxes with their labels, created
 // from the window's stored description ("TFORM1").
 
-#include "classlib/Forms.h"
-#include "classlib/StdCtrls.h"
+#include <quidlet/classlib/Forms.h>
+#include <quidlet/classlib/StdCtrls.h>
 
-#include "Quidlet.h"
+#include <quidlet/Quidlet.h>
 
 class TForm1 : public TForm {
   QUIDLET_OBJECT(TForm1, TForm)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The demo program: one window with five calculator boxes.
 
-#include "classlib/Forms.h"
-#include "winapi/WinApi.h"
+#include <quidlet/classlib/Forms.h>
+#include <quidlet/winapi/WinApi.h>
 
 #include "Form1.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "QuidletDelegate.h"
+#include <quidlet/QuidletDelegate.h>
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <optional>
 
-#include "QuidletEdit.h"
+#include <quidlet/QuidletEdit.h>
 
 namespace {
 

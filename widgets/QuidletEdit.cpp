@@ -13,13 +13,13 @@
 #include <optional>
 #include <utility>
 
-#include "Quidlet.h"
-#include "TabForm.h"
+#include <quidlet/Quidlet.h>
+#include <quidlet/TabForm.h>
 #include "classlib/qt/ControlPeer.h"
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/HostWindow.h"
-#include "rtl/NumberText.h"
-#include "winapi/WinApi.h"
+#include <quidlet/rtl/NumberText.h>
+#include <quidlet/winapi/WinApi.h>
 
 using namespace quidlet_edit;
 

@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
-#include "TabForm.h"
+#include <quidlet/TabForm.h>
 #include "classlib/qt/ControlPeer.h"
 
 using namespace quidlet_edit;

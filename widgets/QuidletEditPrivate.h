@@ -3,7 +3,7 @@
 // Private: QuidletEdit's state and the box inside it, shared by the widget's
 // source files. Not installed.
 
-#include "QuidletEdit.h"
+#include <quidlet/QuidletEdit.h>
 
 #include <QColor>
 #include <QFont>
@@ -15,7 +15,7 @@
 #include <functional>
 #include <optional>
 
-#include "Quidlet.h"
+#include <quidlet/Quidlet.h>
 
 // The widget itself stays a global Qt class (for .ui files and Designer);
 // its insides speak the library.

@@ -4,8 +4,8 @@
 // then exit with status 0 when the box shows 20.
 
 #define QUIDLET_SHORT_NAMES // TQuidlet, Application ... without "quidlet::"
-#include "Quidlet.h"
-#include "TabForm.h"
+#include <quidlet/Quidlet.h>
+#include <quidlet/TabForm.h>
 
 #include <cstring>
 #include <iostream>

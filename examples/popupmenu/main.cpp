@@ -3,11 +3,11 @@
 // read from a text form description. Right-click either of them, or press
 // the Menu key or Shift+F10 in the box; the label names the item chosen.
 
-#include "Quidlet.h"
+#include <quidlet/Quidlet.h>
 
-#include "classlib/FormReader.h"
-#include "classlib/FormText.h"
-#include "classlib/Menus.h"
+#include <quidlet/classlib/FormReader.h>
+#include <quidlet/classlib/FormText.h>
+#include <quidlet/classlib/Menus.h>
 
 class TMenuExampleForm : public TForm {
   QUIDLET_OBJECT(TMenuExampleForm, TForm)

@@ -13,7 +13,7 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "QuidletEdit.h"
+#include <quidlet/QuidletEdit.h>
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "InvoiceWindow.h"
-#include "QuidletEdit.h"
+#include <quidlet/QuidletEdit.h>
 #include "ui_InvoiceWindow.h"
 
 static int Check(InvoiceWindow& w)

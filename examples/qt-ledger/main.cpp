@@ -19,8 +19,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "QuidletDelegate.h"
-#include "QuidletEdit.h"
+#include <quidlet/QuidletDelegate.h>
+#include <quidlet/QuidletEdit.h>
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "classlib/FormReader.h"
-#include "classlib/Forms.h"
-#include "classlib/Platform.h"
-#include "classlib/WidgetSet.h"
+#include <quidlet/classlib/FormReader.h>
+#include <quidlet/classlib/Forms.h>
+#include <quidlet/classlib/Platform.h>
+#include <quidlet/classlib/WidgetSet.h>
 
 namespace quidlet {
 

@@ -2,11 +2,11 @@
 // TBitmap: a complete bitmap file, checked against its own header before it
 // is decoded, and kept byte for byte for writing back.
 
-#include "classlib/BitmapFile.h"
-#include "classlib/Graphics.h"
-#include "classlib/Streams.h"
-#include "classlib/TypInfo.h"
-#include "classlib/WidgetSet.h"
+#include <quidlet/classlib/BitmapFile.h>
+#include <quidlet/classlib/Graphics.h>
+#include <quidlet/classlib/Streams.h>
+#include <quidlet/classlib/TypInfo.h>
+#include <quidlet/classlib/WidgetSet.h>
 
 #include <optional>
 

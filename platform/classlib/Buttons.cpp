@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "classlib/Buttons.h"
+#include <quidlet/classlib/Buttons.h>
 
-#include "classlib/WidgetSet.h"
+#include <quidlet/classlib/WidgetSet.h>
 
 namespace quidlet {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "classlib/Canvas.h"
+#include <quidlet/classlib/Canvas.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "classlib/TypInfo.h"
-#include "classlib/WidgetSet.h"
+#include <quidlet/classlib/TypInfo.h>
+#include <quidlet/classlib/WidgetSet.h>
 
 namespace quidlet {
 

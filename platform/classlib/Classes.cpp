@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "classlib/Classes.h"
+#include <quidlet/classlib/Classes.h>
 
 #include <algorithm>
 #include <map>
 #include <mutex>
 
-#include "classlib/ListUtils.h"
-#include "classlib/TypInfo.h"
+#include <quidlet/classlib/ListUtils.h>
+#include <quidlet/classlib/TypInfo.h>
 
 namespace quidlet {
 

@@ -2,13 +2,13 @@
 // TControl: the fields every control has, stored first and forwarded to the
 // peer when there is one, and the message dispatch of mouse and state messages.
 
-#include "classlib/Controls.h"
+#include <quidlet/classlib/Controls.h>
 
 #include <algorithm>
 
-#include "classlib/Forms.h"
-#include "classlib/Menus.h"
-#include "classlib/WidgetSet.h"
+#include <quidlet/classlib/Forms.h>
+#include <quidlet/classlib/Menus.h>
+#include <quidlet/classlib/WidgetSet.h>
 
 namespace quidlet {
 

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <strings.h>
 
-#include "classlib/FormStream.h"
-#include "classlib/FormText.h"
-#include "rtl/NumberText.h"
+#include <quidlet/classlib/FormStream.h>
+#include <quidlet/classlib/FormText.h>
+#include <quidlet/rtl/NumberText.h>
 
 namespace quidlet {
 

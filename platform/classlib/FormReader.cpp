@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "classlib/FormReader.h"
+#include <quidlet/classlib/FormReader.h>
 
 #include <algorithm>
 #include <cctype>
@@ -7,8 +7,8 @@
 #include <map>
 #include <mutex>
 
-#include "classlib/FormStream.h"
-#include "classlib/TypInfo.h"
+#include <quidlet/classlib/FormStream.h>
+#include <quidlet/classlib/TypInfo.h>
 
 namespace quidlet {
 

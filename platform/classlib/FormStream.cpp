@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "classlib/FormStream.h"
+#include <quidlet/classlib/FormStream.h>
 
 #include <cstring>
 

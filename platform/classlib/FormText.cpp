@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Binary form stream to its text form.
 
-#include "classlib/FormText.h"
+#include <quidlet/classlib/FormText.h>
 
 #include <cmath>
 #include <cstdio>
@@ -9,8 +9,8 @@
 #include <cstring>
 #include <strings.h>
 
-#include "classlib/FormStream.h"
-#include "rtl/NumberText.h"
+#include <quidlet/classlib/FormStream.h>
+#include <quidlet/rtl/NumberText.h>
 
 namespace quidlet {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "classlib/FormWriter.h"
+#include <quidlet/classlib/FormWriter.h>
 
 #include <cstring>
 
-#include "classlib/FormStream.h"
-#include "classlib/TypInfo.h"
+#include <quidlet/classlib/FormStream.h>
+#include <quidlet/classlib/TypInfo.h>
 
 namespace quidlet {
 

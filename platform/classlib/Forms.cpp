@@ -3,13 +3,13 @@
 // hands the activation back to the window that had it before; WM_CLOSE's
 // default handling closes it; Release destroys it after the current message.
 
-#include "classlib/Forms.h"
+#include <quidlet/classlib/Forms.h>
 
 #include <algorithm>
 
-#include "classlib/Canvas.h"
-#include "classlib/Platform.h"
-#include "classlib/WidgetSet.h"
+#include <quidlet/classlib/Canvas.h>
+#include <quidlet/classlib/Platform.h>
+#include <quidlet/classlib/WidgetSet.h>
 
 namespace quidlet {
 

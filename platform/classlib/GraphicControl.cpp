@@ -2,9 +2,9 @@
 // TGraphicControl: a control without a window of its own; its peer takes no
 // focus and paints through Paint with the control's canvas.
 
-#include "classlib/Canvas.h"
-#include "classlib/Controls.h"
-#include "classlib/WidgetSet.h"
+#include <quidlet/classlib/Canvas.h>
+#include <quidlet/classlib/Controls.h>
+#include <quidlet/classlib/WidgetSet.h>
 
 namespace quidlet {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "classlib/Graphics.h"
+#include <quidlet/classlib/Graphics.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "classlib/TypInfo.h"
-#include "classlib/WidgetSet.h"
+#include <quidlet/classlib/TypInfo.h>
+#include <quidlet/classlib/WidgetSet.h>
 
 namespace quidlet {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // TLabel: static text painted on its parent through the canvas.
 
-#include "classlib/Canvas.h"
-#include "classlib/Menus.h"
-#include "classlib/Platform.h"
-#include "classlib/StdCtrls.h"
+#include <quidlet/classlib/Canvas.h>
+#include <quidlet/classlib/Menus.h>
+#include <quidlet/classlib/Platform.h>
+#include <quidlet/classlib/StdCtrls.h>
 
 namespace quidlet {
 

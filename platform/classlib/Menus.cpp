@@ -2,12 +2,12 @@
 // Menu items and popup menus: the item tree, its streaming, and showing the
 // menu through its peer.
 
-#include "classlib/Menus.h"
+#include <quidlet/classlib/Menus.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "classlib/WidgetSet.h"
+#include <quidlet/classlib/WidgetSet.h>
 
 namespace quidlet {
 

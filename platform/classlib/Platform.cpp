@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Screen, mouse and font facts from the widget set, with the overrides tests set.
 
-#include "classlib/Platform.h"
+#include <quidlet/classlib/Platform.h>
 
 #include <optional>
 
-#include "classlib/WidgetSet.h"
+#include <quidlet/classlib/WidgetSet.h>
 
 namespace quidlet {
 

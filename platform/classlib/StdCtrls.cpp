@@ -4,13 +4,13 @@
 // the editing through the peer, whose own DefaultHandler does the rest
 // (caret keys, mouse selection, the standard context menu).
 
-#include "classlib/StdCtrls.h"
+#include <quidlet/classlib/StdCtrls.h>
 
 #include <climits>
 
-#include "classlib/FormStream.h"
-#include "classlib/Platform.h"
-#include "classlib/WidgetSet.h"
+#include <quidlet/classlib/FormStream.h>
+#include <quidlet/classlib/Platform.h>
+#include <quidlet/classlib/WidgetSet.h>
 
 namespace quidlet {
 

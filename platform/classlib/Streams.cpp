@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "classlib/Streams.h"
+#include <quidlet/classlib/Streams.h>
 
 #include <algorithm>
 #include <cstring>

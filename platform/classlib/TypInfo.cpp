@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "classlib/TypInfo.h"
+#include <quidlet/classlib/TypInfo.h>
 
 #include <algorithm>
 #include <map>

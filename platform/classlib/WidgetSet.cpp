@@ -2,7 +2,7 @@
 // The one widget set of the program, registered by the toolkit's side when
 // the program starts (each widget set makes sure its registration is linked in).
 
-#include "classlib/WidgetSet.h"
+#include <quidlet/classlib/WidgetSet.h>
 
 namespace quidlet {
 

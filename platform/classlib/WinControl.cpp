@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "classlib/Controls.h"
-#include "classlib/Forms.h"
-#include "classlib/ListUtils.h"
-#include "classlib/WidgetSet.h"
+#include <quidlet/classlib/Controls.h>
+#include <quidlet/classlib/Forms.h>
+#include <quidlet/classlib/ListUtils.h>
+#include <quidlet/classlib/WidgetSet.h>
 
 namespace quidlet {
 

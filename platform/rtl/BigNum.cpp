@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "rtl/BigNum.h"
+#include <quidlet/rtl/BigNum.h>
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "rtl/ExtendedBits.h"
-#include "rtl/ExtendedChecked.h"
+#include <quidlet/rtl/ExtendedBits.h>
+#include <quidlet/rtl/ExtendedChecked.h>
 
 #include <cstdint>
 #include <cstring>

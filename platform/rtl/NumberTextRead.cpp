@@ -6,10 +6,10 @@
 // about 2^-56 of a unit in the last place of a halfway point. Only then are
 // the digits compared exactly with that halfway point (see CompareHalfway).
 
-#include "rtl/BigNum.h"
-#include "rtl/ExtendedBits.h"
-#include "rtl/NumberText.h"
-#include "rtl/PowersOfTen.h"
+#include <quidlet/rtl/BigNum.h>
+#include <quidlet/rtl/ExtendedBits.h>
+#include <quidlet/rtl/NumberText.h>
+#include <quidlet/rtl/PowersOfTen.h>
 
 #include <algorithm>
 #include <array>

@@ -4,10 +4,10 @@
 // The 18 digits come from one 64x128-bit product whose error bound settles the
 // rounding; values too close to a halfway point are settled with TBigNum.
 
-#include "rtl/BigNum.h"
-#include "rtl/ExtendedBits.h"
-#include "rtl/NumberText.h"
-#include "rtl/PowersOfTen.h"
+#include <quidlet/rtl/BigNum.h>
+#include <quidlet/rtl/ExtendedBits.h>
+#include <quidlet/rtl/NumberText.h>
+#include <quidlet/rtl/PowersOfTen.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "rtl/PowersOfTen.h"
-#include "rtl/BigNum.h"
+#include <quidlet/rtl/PowersOfTen.h>
+#include <quidlet/rtl/BigNum.h>
 
 #include <cstddef>
 #include <vector>

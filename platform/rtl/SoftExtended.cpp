@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "rtl/SoftExtended.h"
-#include "rtl/UInt128.h"
+#include <quidlet/rtl/SoftExtended.h>
+#include <quidlet/rtl/UInt128.h>
 
 #include <cfloat>
 #include <climits>

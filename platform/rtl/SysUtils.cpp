@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "rtl/SysUtils.h"
+#include <quidlet/rtl/SysUtils.h>
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The Windows calls over the class library.
 
-#include "winapi/WinApi.h"
+#include <quidlet/winapi/WinApi.h>
 
-#include "classlib/Controls.h"
-#include "classlib/Platform.h"
+#include <quidlet/classlib/Controls.h>
+#include <quidlet/classlib/Platform.h>
 
 namespace quidlet {
 

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "classlib/Buttons.h"
-#include "classlib/Forms.h"
+#include <quidlet/classlib/Buttons.h>
+#include <quidlet/classlib/Forms.h>
 #include "classlib/qt/ControlPeer.h"
 #include "classlib/qt/GraphicsQt.h"
 #include "support/QtTestSupport.h"

@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "classlib/Canvas.h"
-#include "classlib/Forms.h"
+#include <quidlet/classlib/Canvas.h>
+#include <quidlet/classlib/Forms.h>
 #include "classlib/qt/ControlPeer.h"
 #include "classlib/qt/GraphicsQt.h"
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "ButtonsTestSupport.h"
-#include "classlib/TypInfo.h"
+#include <quidlet/classlib/TypInfo.h>
 #include "classlib/qt/SpeedButtonPeer.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // The calculator engine and its input rules against a plain in-memory
 // display: no window system.
 
-#include "InputRules.h"
+#include <quidlet/InputRules.h>
 
-#include "rtl/NumberText.h"
+#include <quidlet/rtl/NumberText.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Rounding number text to decimal places and the display format, on text
 // alone: the digits as the display shows them decide, never a binary fraction.
 
-#include "NumberFormat.h"
+#include <quidlet/NumberFormat.h>
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 // OnClick through the application's error handling; a destroyed menu is
 // forgotten by the controls that named it.
 
-#include "Quidlet.h"
+#include <quidlet/Quidlet.h>
 
-#include "classlib/FormReader.h"
-#include "classlib/FormText.h"
-#include "classlib/FormWriter.h"
-#include "classlib/Menus.h"
-#include "classlib/Platform.h"
+#include <quidlet/classlib/FormReader.h>
+#include <quidlet/classlib/FormText.h>
+#include <quidlet/classlib/FormWriter.h>
+#include <quidlet/classlib/Menus.h>
+#include <quidlet/classlib/Platform.h>
 #include "classlib/qt/MenuPeer.h"
 #include "support/QtTestSupport.h"
 

@@ -5,11 +5,11 @@
 
 #include "QuidletFixture.h"
 
-#include "classlib/FormReader.h"
-#include "classlib/FormText.h"
-#include "classlib/StdCtrls.h"
-#include "TabForm.h"
-#include "winapi/WinApi.h"
+#include <quidlet/classlib/FormReader.h>
+#include <quidlet/classlib/FormText.h>
+#include <quidlet/classlib/StdCtrls.h>
+#include <quidlet/TabForm.h>
+#include <quidlet/winapi/WinApi.h>
 
 #include <QClipboard>
 #include <QGuiApplication>

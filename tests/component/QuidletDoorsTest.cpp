@@ -5,7 +5,7 @@
 
 #include "QuidletFixture.h"
 
-#include "classlib/Buttons.h"
+#include <quidlet/classlib/Buttons.h>
 
 #include <QApplication>
 #include <QClipboard>

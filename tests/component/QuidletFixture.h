@@ -3,12 +3,12 @@
 // A shown form with one TQuidlet, driven by real key events through the
 // shared Qt test support.
 
-#include "Quidlet.h"
+#include <quidlet/Quidlet.h>
 
 #include "support/QtTestSupport.h"
 
-#include "classlib/Platform.h"
-#include "rtl/NumberText.h"
+#include <quidlet/classlib/Platform.h>
+#include <quidlet/rtl/NumberText.h>
 
 #include <QCoreApplication>
 

@@ -4,7 +4,7 @@
 
 #include "QuidletFixture.h"
 
-#include "classlib/Buttons.h"
+#include <quidlet/classlib/Buttons.h>
 
 #include <cmath>
 #include <limits>

@@ -4,13 +4,13 @@
 
 #include "QuidletFixture.h"
 
-#include "NumberFormat.h"
-#include "TabForm.h"
-#include "classlib/Buttons.h"
-#include "classlib/FormReader.h"
-#include "classlib/FormText.h"
-#include "classlib/FormWriter.h"
-#include "classlib/StdCtrls.h"
+#include <quidlet/NumberFormat.h>
+#include <quidlet/TabForm.h>
+#include <quidlet/classlib/Buttons.h>
+#include <quidlet/classlib/FormReader.h>
+#include <quidlet/classlib/FormText.h>
+#include <quidlet/classlib/FormWriter.h>
+#include <quidlet/classlib/StdCtrls.h>
 
 #include <QClipboard>
 #include <QImage>

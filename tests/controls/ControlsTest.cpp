@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "Fixture.h"
-#include "classlib/Platform.h"
+#include <quidlet/classlib/Platform.h>
 #include "classlib/qt/GraphicsQt.h"
 
 using namespace quidlet_test;

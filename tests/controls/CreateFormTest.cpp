@@ -2,8 +2,8 @@
 // CreateForm: an empty form, then its stored description loaded by class name.
 
 #include "Fixture.h"
-#include "classlib/FormReader.h"
-#include "classlib/FormText.h"
+#include <quidlet/classlib/FormReader.h>
+#include <quidlet/classlib/FormText.h>
 
 class TLoadedForm : public TForm {
   QUIDLET_OBJECT(TLoadedForm, TForm)

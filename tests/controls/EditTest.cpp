@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "Fixture.h"
-#include "classlib/Platform.h"
-#include "winapi/WinApi.h"
+#include <quidlet/classlib/Platform.h>
+#include <quidlet/winapi/WinApi.h>
 
 using namespace quidlet_test;
 

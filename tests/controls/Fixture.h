@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "classlib/Forms.h"
-#include "classlib/StdCtrls.h"
+#include <quidlet/classlib/Forms.h>
+#include <quidlet/classlib/StdCtrls.h>
 #include "support/QtTestSupport.h"
 
 // An edit window made with style bits besides its own (ES_MULTILINE, ...).

@@ -7,9 +7,9 @@
 #include <QWidget>
 
 #include "Fixture.h"
-#include "classlib/Canvas.h"
-#include "classlib/Platform.h"
-#include "winapi/WinApi.h"
+#include <quidlet/classlib/Canvas.h>
+#include <quidlet/classlib/Platform.h>
+#include <quidlet/winapi/WinApi.h>
 
 using namespace quidlet_test;
 

@@ -5,7 +5,7 @@
 
 #include "Fixture.h"
 #include "classlib/qt/ControlPeer.h"
-#include "winapi/WinApi.h"
+#include <quidlet/winapi/WinApi.h>
 
 using namespace quidlet_test;
 

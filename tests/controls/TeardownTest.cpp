@@ -9,7 +9,7 @@
 #include <gmock/gmock.h>
 
 #include "Fixture.h"
-#include "classlib/Buttons.h"
+#include <quidlet/classlib/Buttons.h>
 #include "classlib/qt/ControlPeer.h"
 
 using namespace quidlet_test;

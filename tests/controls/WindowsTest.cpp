@@ -2,8 +2,8 @@
 // The Windows calls over the class library, with the platform overrides.
 
 #include "Fixture.h"
-#include "classlib/Platform.h"
-#include "winapi/WinApi.h"
+#include <quidlet/classlib/Platform.h>
+#include <quidlet/winapi/WinApi.h>
 
 using namespace quidlet_test;
 

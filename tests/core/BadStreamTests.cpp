@@ -8,10 +8,10 @@
 #include <functional>
 
 #include "TestClasses.h"
-#include "classlib/FormReader.h"
-#include "classlib/FormText.h"
-#include "classlib/FormWriter.h"
-#include "classlib/TypInfo.h"
+#include <quidlet/classlib/FormReader.h>
+#include <quidlet/classlib/FormText.h>
+#include <quidlet/classlib/FormWriter.h>
+#include <quidlet/classlib/TypInfo.h>
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "TestClasses.h"
-#include "classlib/Streams.h"
+#include <quidlet/classlib/Streams.h>
 #include "classlib/qt/GraphicsQt.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "TestClasses.h"
-#include "classlib/FormReader.h"
-#include "classlib/FormText.h"
-#include "classlib/FormWriter.h"
+#include <quidlet/classlib/FormReader.h>
+#include <quidlet/classlib/FormText.h>
+#include <quidlet/classlib/FormWriter.h>
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "TestClasses.h"
-#include "classlib/StdCtrls.h"
-#include "classlib/TypInfo.h"
+#include <quidlet/classlib/StdCtrls.h>
+#include <quidlet/classlib/TypInfo.h>
 
 namespace {
 

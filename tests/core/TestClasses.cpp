@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "classlib/TypInfo.h"
+#include <quidlet/classlib/TypInfo.h>
 
 int TTestItem::Destroyed = 0;
 

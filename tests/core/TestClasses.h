@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "CalculatorLook.h"
-#include "classlib/Classes.h"
-#include "classlib/Graphics.h"
+#include <quidlet/CalculatorLook.h>
+#include <quidlet/classlib/Classes.h>
+#include <quidlet/classlib/Graphics.h>
 
 enum TTestMode { tmOff, tmOn, tmAuto };
 QUIDLET_ENUM_NAMES(TTestMode, "tmOff", "tmOn", "tmAuto")

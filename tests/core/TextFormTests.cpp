@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "TestClasses.h"
-#include "classlib/FormText.h"
+#include <quidlet/classlib/FormText.h>
 
 namespace {
 

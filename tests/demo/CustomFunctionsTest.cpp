@@ -2,8 +2,8 @@
 // The fifth box's custom functions, without a window.
 
 #include "CustomFunctions.h"
-#include "rtl/NumberText.h"
-#include "rtl/SysUtils.h"
+#include <quidlet/rtl/NumberText.h>
+#include <quidlet/rtl/SysUtils.h>
 
 #include <gtest/gtest.h>
 

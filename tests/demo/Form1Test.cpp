@@ -5,11 +5,11 @@
 
 #include "Form1Fixture.h"
 
-#include "classlib/Buttons.h"
-#include "classlib/FormReader.h"
-#include "classlib/FormText.h"
-#include "classlib/FormWriter.h"
-#include "rtl/NumberText.h"
+#include <quidlet/classlib/Buttons.h>
+#include <quidlet/classlib/FormReader.h>
+#include <quidlet/classlib/FormText.h>
+#include <quidlet/classlib/FormWriter.h>
+#include <quidlet/rtl/NumberText.h>
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "Form1Fixture.h"
 
-#include "TabForm.h"
-#include "classlib/Buttons.h"
+#include <quidlet/TabForm.h>
+#include <quidlet/classlib/Buttons.h>
 #include "support/QtTestSupport.h"
 
 #include <QImage>

@@ -4,9 +4,9 @@
 
 #include "Form1.h"
 
-#include "TabForm.h"
-#include "classlib/Forms.h"
-#include "winapi/WinApi.h"
+#include <quidlet/TabForm.h>
+#include <quidlet/classlib/Forms.h>
+#include <quidlet/winapi/WinApi.h>
 
 #include <QFont>
 #include <QGuiApplication>

@@ -4,9 +4,13 @@
 #   MODE=windows_macros  generated: every Windows-style name the headers declare
 #                        (and the usual ones) defined as a macro first
 #   MODE=readme          the C++ program under "Using the control in your own program"
+#   MODE=own_headers     a program with its own Graphics.h, Messages.h, Forms.h
+#                        and Controls.h first on its include path
 #   MODE=x11, qualified  SOURCE, as it is
-set(public_dirs platform/rtl platform/classlib platform/winapi component)
-set(includes -I${SOURCE_DIR}/platform -I${SOURCE_DIR}/component -I${GENERATED_DIR})
+# Only include/ (and the build's generated include/) is on the path, as for
+# an installed package.
+set(public_dirs include/quidlet/rtl include/quidlet/classlib include/quidlet/winapi include/quidlet)
+set(includes -I${SOURCE_DIR}/include -I${GENERATED_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
 if(MODE STREQUAL "windows_macros")
@@ -24,9 +28,11 @@ if(MODE STREQUAL "windows_macros")
     if(base MATCHES "^WinNames")
       continue() # the guards themselves, not headers to include alone
     endif()
-    file(RELATIVE_PATH rel ${SOURCE_DIR} ${header})
-    string(REGEX REPLACE "^(platform|component)/" "" rel ${rel})
-    string(APPEND body "#include \"${rel}\"\n")
+    if(base MATCHES "^QuidletEdit|^QuidletDelegate")
+      continue() # the Qt widgets: their own tests compile them
+    endif()
+    file(RELATIVE_PATH rel ${SOURCE_DIR}/include ${header})
+    string(APPEND body "#include <${rel}>\n")
     file(STRINGS ${header} lines REGEX "^[ \t]*(constexpr[ \t]+[A-Za-z0-9_:]+[ \t]+|using[ \t]+|struct[ \t]+|class[ \t]+|enum[ \t]+)[A-Z][A-Z0-9_][A-Z0-9_]+")
     foreach(line IN LISTS lines)
       string(REGEX MATCH "(constexpr[ \t]+[A-Za-z0-9_:]+|using|struct|class|enum)[ \t]+([A-Z][A-Z0-9_]+)" m "${line}")
@@ -67,6 +73,23 @@ elseif(MODE STREQUAL "readme")
   string(SUBSTRING "${section}" 0 ${stop} program)
   set(source ${WORK_DIR}/ReadmeProgram.cpp)
   file(WRITE ${source} "${program}")
+elseif(MODE STREQUAL "own_headers")
+  # The program's headers share names with ours; each says whose it is.
+  set(own ${WORK_DIR}/own)
+  set(body "")
+  foreach(name Graphics Messages Forms Controls)
+    file(WRITE ${own}/${name}.h "#pragma once\nstruct Program${name} { int value = 1; };\n")
+    string(APPEND body "#include \"${name}.h\"\n")
+  endforeach()
+  set(source ${WORK_DIR}/OwnHeaders.cpp)
+  file(WRITE ${source} "${body}#include <quidlet/Quidlet.h>\n#include <quidlet/classlib/Forms.h>\n
+int main()
+{
+  ProgramGraphics graphics; ProgramMessages messages; ProgramForms forms; ProgramControls controls;
+  quidlet::TQuidlet* box = nullptr;
+  return graphics.value + messages.value + forms.value + controls.value - 4 + (box ? 1 : 0);
+}\n")
+  list(PREPEND includes -I${own})
 else()
   set(source ${SOURCE})
 endif()

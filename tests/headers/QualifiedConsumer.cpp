@@ -3,9 +3,9 @@
 // reached through quidlet::, and its own global names of the same spelling
 // (very common ones: String, Exception, Screen, Point) stay unambiguous.
 
-#include "Quidlet.h"
-#include "TabForm.h"
-#include "winapi/WinApi.h"
+#include <quidlet/Quidlet.h>
+#include <quidlet/TabForm.h>
+#include <quidlet/winapi/WinApi.h>
 
 #include <string>
 

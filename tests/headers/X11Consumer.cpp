@@ -3,8 +3,8 @@
 // whose macros (KeyPress, None, Bool, Status ...) would otherwise rewrite our
 // declarations. Xlib's Screen and ours live side by side.
 
-#include "Quidlet.h"
-#include "winapi/WinApi.h"
+#include <quidlet/Quidlet.h>
+#include <quidlet/winapi/WinApi.h>
 
 #include <X11/Xlib.h>
 

@@ -4,7 +4,7 @@
 
 #include "PopupFixture.h"
 
-#include "classlib/FormReader.h"
+#include <quidlet/classlib/FormReader.h>
 
 #include <string>
 

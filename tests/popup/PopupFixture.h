@@ -4,15 +4,15 @@
 // through real Qt input: key presses into the popup's window, mouse clicks
 // on the drop button and on keypad keys, grabs of the popup's pixels.
 
-#include "Quidlet.h"
-#include "TabForm.h"
+#include <quidlet/Quidlet.h>
+#include <quidlet/TabForm.h>
 
-#include "classlib/Canvas.h"
-#include "classlib/Platform.h"
+#include <quidlet/classlib/Canvas.h>
+#include <quidlet/classlib/Platform.h>
 #include "classlib/qt/ControlPeer.h"
-#include "rtl/NumberText.h"
+#include <quidlet/rtl/NumberText.h>
 #include "support/QtTestSupport.h"
-#include "winapi/WinApi.h"
+#include <quidlet/winapi/WinApi.h>
 
 #include <QApplication>
 #include <QImage>

@@ -4,7 +4,7 @@
 
 #include "PopupFixture.h"
 
-#include "winapi/WinApi.h"
+#include <quidlet/winapi/WinApi.h>
 
 #include <QWindow>
 

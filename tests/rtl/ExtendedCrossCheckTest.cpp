@@ -12,8 +12,8 @@
 // square roots, six comparisons, negation and the conversions, checked and
 // unchecked): see bench/README.md, "Software Extended".
 
-#include "rtl/ExtendedChecked.h"
-#include "rtl/UInt128.h"
+#include <quidlet/rtl/ExtendedChecked.h>
+#include <quidlet/rtl/UInt128.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "rtl/Extended.h"
-#include "rtl/SysUtils.h"
+#include <quidlet/rtl/Extended.h>
+#include <quidlet/rtl/SysUtils.h>
 
 #include <gtest/gtest.h>
 

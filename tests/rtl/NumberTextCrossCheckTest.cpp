@@ -4,7 +4,7 @@
 
 #include "HalfwayTexts.h"
 #include "ReferenceFormat.h"
-#include "rtl/NumberText.h"
+#include <quidlet/rtl/NumberText.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "rtl/NumberText.h"
+#include <quidlet/rtl/NumberText.h>
 
 #include <gtest/gtest.h>
 

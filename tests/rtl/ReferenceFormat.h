@@ -13,7 +13,7 @@
 
 // Reads with strtold; the caller passes text our grammar accepted, which
 // strtold reads to the same decimal value.
-#include "rtl/Extended.h"
+#include <quidlet/rtl/Extended.h>
 
 inline long double ReferenceRead(const std::string& Text)
 {

@@ -5,9 +5,9 @@
 // QUIDLET_SOAK_SEED for long runs; a failure names the seed and the step.
 
 #include "Form1.h"
-#include "TabForm.h"
+#include <quidlet/TabForm.h>
 
-#include "rtl/NumberText.h"
+#include <quidlet/rtl/NumberText.h>
 #include "support/QtTestSupport.h"
 #include "classlib/qt/ControlPeer.h"
 

@@ -10,8 +10,8 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "classlib/Forms.h"
-#include "classlib/Platform.h"
+#include <quidlet/classlib/Forms.h>
+#include <quidlet/classlib/Platform.h>
 #include "classlib/qt/ControlPeer.h"
 
 // Qt's entry for window-system mouse input, as QTest uses it.

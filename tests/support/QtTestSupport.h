@@ -21,7 +21,7 @@
 #include <QString>
 #include <Qt>
 
-#include "classlib/Controls.h"
+#include <quidlet/classlib/Controls.h>
 
 class QWidget;
 

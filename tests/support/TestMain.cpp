@@ -14,8 +14,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "classlib/Forms.h"
-#include "classlib/Platform.h"
+#include <quidlet/classlib/Forms.h>
+#include <quidlet/classlib/Platform.h>
 #include "support/QtTestSupport.h"
 
 namespace quidlet_test {

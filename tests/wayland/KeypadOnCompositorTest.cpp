@@ -5,10 +5,10 @@
 // from the compositor's seat (WestonInput.c), as a user's would; what the
 // compositor did is read from its screenshots and from the protocol log.
 
-#include "Quidlet.h"
-#include "TabForm.h"
+#include <quidlet/Quidlet.h>
+#include <quidlet/TabForm.h>
 
-#include "classlib/Forms.h"
+#include <quidlet/classlib/Forms.h>
 #include "classlib/qt/ControlPeer.h"
 #include "support/QtTestSupport.h"
 

@@ -18,7 +18,7 @@ TEST(DesignerPlugin, OffersTheWidgetWithItsProperties)
   auto* plugin = qobject_cast<QDesignerCustomWidgetInterface*>(loader.instance());
   ASSERT_NE(plugin, nullptr);
   EXPECT_EQ(plugin->name(), QStringLiteral("QuidletEdit"));
-  EXPECT_EQ(plugin->includeFile(), QStringLiteral("QuidletEdit.h"));
+  EXPECT_EQ(plugin->includeFile(), QStringLiteral("quidlet/QuidletEdit.h"));
   EXPECT_FALSE(plugin->isContainer());
   EXPECT_TRUE(plugin->domXml().contains(QStringLiteral("class=\"QuidletEdit\"")));
 

@@ -2,9 +2,9 @@
 #pragma once
 // The keypad a QuidletEdit opened, and its keys, as the widget tests find them.
 
-#include "TabForm.h"
-#include "classlib/Buttons.h"
-#include "classlib/Forms.h"
+#include <quidlet/TabForm.h>
+#include <quidlet/classlib/Buttons.h>
+#include <quidlet/classlib/Forms.h>
 
 namespace quidlet_test {
 

@@ -4,7 +4,7 @@
 #error "this file is compiled with QT_NO_KEYWORDS"
 #endif
 
-#include "QuidletEdit.h"
+#include <quidlet/QuidletEdit.h>
 
 #include <QSignalSpy>
 

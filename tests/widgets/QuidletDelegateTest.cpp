@@ -2,8 +2,8 @@
 // QuidletDelegate in a table view, driven by real keys and clicks: what
 // commits, what reverts, the keypad inside an edit, and the cells' text.
 
-#include "QuidletDelegate.h"
-#include "QuidletEdit.h"
+#include <quidlet/QuidletDelegate.h>
+#include <quidlet/QuidletEdit.h>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -16,11 +16,11 @@
 
 #include <memory>
 
-#include "Quidlet.h"
-#include "TabForm.h"
-#include "classlib/Buttons.h"
-#include "classlib/Forms.h"
-#include "rtl/NumberText.h"
+#include <quidlet/Quidlet.h>
+#include <quidlet/TabForm.h>
+#include <quidlet/classlib/Buttons.h>
+#include <quidlet/classlib/Forms.h>
+#include <quidlet/rtl/NumberText.h>
 #include "KeypadLookup.h"
 #include "support/QtTestSupport.h"
 

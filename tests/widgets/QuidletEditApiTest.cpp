@@ -3,7 +3,7 @@
 // name, editingFinished and returnPressed, errors by kind, the extra keys as
 // one list, and resettable colours.
 
-#include "QuidletEdit.h"
+#include <quidlet/QuidletEdit.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,7 +19,7 @@
 #include <limits>
 #include <memory>
 
-#include "rtl/NumberText.h"
+#include <quidlet/rtl/NumberText.h>
 #include "support/QtTestSupport.h"
 
 using quidlet_test::WaitFor;

@@ -4,7 +4,7 @@
 // palette (at run time too), the program's own colours first, and the
 // classic looks back on request.
 
-#include "QuidletEdit.h"
+#include <quidlet/QuidletEdit.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,10 +19,10 @@
 
 #include <memory>
 
-#include "Quidlet.h"
-#include "TabForm.h"
-#include "classlib/Forms.h"
-#include "classlib/Platform.h"
+#include <quidlet/Quidlet.h>
+#include <quidlet/TabForm.h>
+#include <quidlet/classlib/Forms.h>
+#include <quidlet/classlib/Platform.h>
 #include "classlib/qt/ControlPeer.h"
 #include "KeypadLookup.h"
 #include "support/QtTestSupport.h"

@@ -3,7 +3,7 @@
 // other widgets, with its keypad opened inside scroll areas and dialogs, and
 // with signals, errors and teardown as Qt programmers expect.
 
-#include "QuidletEdit.h"
+#include <quidlet/QuidletEdit.h>
 
 #include <QDialog>
 #include <QFormLayout>
@@ -20,12 +20,12 @@
 #include <cmath>
 #include <memory>
 
-#include "Quidlet.h"
-#include "TabForm.h"
-#include "classlib/Buttons.h"
-#include "classlib/Forms.h"
+#include <quidlet/Quidlet.h>
+#include <quidlet/TabForm.h>
+#include <quidlet/classlib/Buttons.h>
+#include <quidlet/classlib/Forms.h>
 #include "classlib/qt/ControlPeer.h"
-#include "rtl/NumberText.h"
+#include <quidlet/rtl/NumberText.h>
 #include "KeypadLookup.h"
 #include "support/QtTestSupport.h"
 #include "ui_TwoBoxes.h"

@@ -2,7 +2,7 @@
 // QuidletEdit's decimals, limits, display format, memory and pending
 // operation, as a Qt program sets and uses them.
 
-#include "QuidletEdit.h"
+#include <quidlet/QuidletEdit.h>
 
 #include <QLineEdit>
 #include <QMetaProperty>
@@ -14,9 +14,9 @@
 
 #include <memory>
 
-#include "Quidlet.h"
-#include "classlib/Forms.h"
-#include "rtl/NumberText.h"
+#include <quidlet/Quidlet.h>
+#include <quidlet/classlib/Forms.h>
+#include <quidlet/rtl/NumberText.h>
 #include "support/QtTestSupport.h"
 
 using quidlet_test::WaitFor;

@@ -2,12 +2,12 @@
 # cmake -DROOT=<source dir> -P CheckQtIncludes.cmake: fails, naming the
 # files, when code outside platform/classlib/qt includes <Q...> or a
 # classlib/qt/ header.
-set(checked platform component demo tools examples/consumer examples/popupmenu)
+set(checked include platform component demo tools examples/consumer examples/popupmenu)
 set(offenders "")
 foreach(dir IN LISTS checked)
   file(GLOB_RECURSE files ${ROOT}/${dir}/*.cpp ${ROOT}/${dir}/*.h)
   foreach(file IN LISTS files)
-    if(file MATCHES "/platform/classlib/qt/")
+    if(file MATCHES "/platform/classlib/qt/|/include/quidlet/Quidlet(Edit|Delegate)\\.h$")
       continue()
     endif()
     file(STRINGS ${file} hits REGEX "^[ \t]*#[ \t]*include[ \t]*(<Q|[<\"]classlib/qt/)")

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "classlib/Forms.h"
-#include "classlib/StdCtrls.h"
-#include "classlib/WidgetSet.h"
+#include <quidlet/classlib/Forms.h>
+#include <quidlet/classlib/StdCtrls.h>
+#include <quidlet/classlib/WidgetSet.h>
 
 TEST(NoWidgetSet, AskingForItSaysWhatToLink)
 {

@@ -3,7 +3,7 @@
 
 #include <QIcon>
 
-#include "QuidletEdit.h"
+#include <quidlet/QuidletEdit.h>
 
 QuidletEditPlugin::QuidletEditPlugin(QObject* parent) : QObject(parent) {}
 
@@ -14,9 +14,9 @@ QString QuidletEditPlugin::whatsThis() const
 {
   return tr("A one-line edit for amounts with a pocket calculator keypad under it.");
 }
-// uic writes #include <QuidletEdit.h>: the header is installed at the top of
-// the include folder the widgets target names.
-QString QuidletEditPlugin::includeFile() const { return QStringLiteral("QuidletEdit.h"); }
+// uic writes #include "quidlet/QuidletEdit.h": found through the include
+// folder that the widgets target (or pkg-config) names.
+QString QuidletEditPlugin::includeFile() const { return QStringLiteral("quidlet/QuidletEdit.h"); }
 QIcon QuidletEditPlugin::icon() const { return {}; }
 bool QuidletEditPlugin::isContainer() const { return false; }
 QWidget* QuidletEditPlugin::createWidget(QWidget* parent) { return new QuidletEdit(parent); }

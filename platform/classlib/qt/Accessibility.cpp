@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "classlib/Menus.h"
-#include "classlib/StdCtrls.h"
+#include <quidlet/classlib/Menus.h>
+#include <quidlet/classlib/StdCtrls.h>
 #include "classlib/qt/EditPeer.h"
 #include "classlib/qt/FormPeer.h"
 #include "classlib/qt/SpeedButtonPeer.h"

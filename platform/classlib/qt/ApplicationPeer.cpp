@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "classlib/Forms.h"
+#include <quidlet/classlib/Forms.h>
 #include "classlib/qt/ControlPeer.h"
 
 namespace quidlet {

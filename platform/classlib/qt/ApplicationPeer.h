@@ -10,7 +10,7 @@
 #include <exception>
 #include <vector>
 
-#include "classlib/Controls.h"
+#include <quidlet/classlib/Controls.h>
 
 class QWidget;
 

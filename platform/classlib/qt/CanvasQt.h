@@ -9,7 +9,7 @@
 
 #include <QPainter>
 
-#include "classlib/WidgetSet.h"
+#include <quidlet/classlib/WidgetSet.h>
 
 namespace quidlet {
 

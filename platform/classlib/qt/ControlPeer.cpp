@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "classlib/Forms.h"
+#include <quidlet/classlib/Forms.h>
 #include "classlib/qt/ApplicationPeer.h"
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/HostWindow.h"

@@ -15,8 +15,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "classlib/Controls.h"
-#include "classlib/WidgetSet.h"
+#include <quidlet/classlib/Controls.h>
+#include <quidlet/classlib/WidgetSet.h>
 #include "classlib/qt/Accessibility.h"
 
 #include <initializer_list>

@@ -21,7 +21,7 @@
 #include <cmath>
 #include <utility>
 
-#include "classlib/StdCtrls.h"
+#include <quidlet/classlib/StdCtrls.h>
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/LineEditInternals.h"
 #include "classlib/qt/WinControlPeer.h"

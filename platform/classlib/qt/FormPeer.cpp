@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QWindow>
 
-#include "classlib/Forms.h"
+#include <quidlet/classlib/Forms.h>
 #include "classlib/qt/ApplicationPeer.h"
 #include "classlib/qt/CanvasQt.h"
 #include "classlib/qt/GraphicsQt.h"

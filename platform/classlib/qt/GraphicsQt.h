@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QPalette>
 
-#include "classlib/Graphics.h"
+#include <quidlet/classlib/Graphics.h>
 
 namespace quidlet {
 

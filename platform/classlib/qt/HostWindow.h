@@ -10,7 +10,7 @@
 
 #include <QWidget>
 
-#include "classlib/Controls.h"
+#include <quidlet/classlib/Controls.h>
 
 namespace quidlet {
 

@@ -4,7 +4,7 @@
 #include <QBuffer>
 #include <QByteArray>
 
-#include "classlib/BitmapFile.h"
+#include <quidlet/classlib/BitmapFile.h>
 #include "classlib/qt/GraphicsQt.h"
 
 namespace quidlet {

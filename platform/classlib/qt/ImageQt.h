@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "classlib/WidgetSet.h"
+#include <quidlet/classlib/WidgetSet.h>
 
 namespace quidlet {
 

@@ -4,8 +4,8 @@
 #include <QKeySequence>
 #include <QMenu>
 
-#include "classlib/Forms.h"
-#include "classlib/Menus.h"
+#include <quidlet/classlib/Forms.h>
+#include <quidlet/classlib/Menus.h>
 #include "classlib/qt/ApplicationPeer.h"
 #include "classlib/qt/ControlPeer.h"
 

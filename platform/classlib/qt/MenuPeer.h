@@ -9,7 +9,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "classlib/WidgetSet.h"
+#include <quidlet/classlib/WidgetSet.h>
 
 namespace quidlet {
 

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "classlib/Buttons.h"
+#include <quidlet/classlib/Buttons.h>
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/TextLayoutCache.h"
 #include "classlib/qt/WinControlPeer.h"

@@ -13,11 +13,11 @@
 #include <algorithm>
 #include <climits>
 
-#include "classlib/Buttons.h"
-#include "classlib/Forms.h"
-#include "classlib/Menus.h"
-#include "classlib/StdCtrls.h"
-#include "classlib/WidgetSet.h"
+#include <quidlet/classlib/Buttons.h>
+#include <quidlet/classlib/Forms.h>
+#include <quidlet/classlib/Menus.h>
+#include <quidlet/classlib/StdCtrls.h>
+#include <quidlet/classlib/WidgetSet.h>
 #include "classlib/qt/ApplicationPeer.h"
 #include "classlib/qt/ControlPeer.h"
 #include "classlib/qt/EditPeer.h"

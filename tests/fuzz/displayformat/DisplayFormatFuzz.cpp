@@ -4,8 +4,8 @@
 // with no more places than asked, that rounds to itself again; the format
 // never fails and, stripped of its decorations, reads as the rounded value.
 
-#include "NumberFormat.h"
-#include "rtl/NumberText.h"
+#include <quidlet/NumberFormat.h>
+#include <quidlet/rtl/NumberText.h>
 
 #include <cstdint>
 #include <cstdlib>

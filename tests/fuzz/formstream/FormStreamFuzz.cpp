@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "classlib/Classes.h"
-#include "classlib/FormReader.h"
-#include "classlib/FormText.h"
-#include "classlib/FormWriter.h"
-#include "classlib/Graphics.h"
-#include "classlib/TypInfo.h"
+#include <quidlet/classlib/Classes.h>
+#include <quidlet/classlib/FormReader.h>
+#include <quidlet/classlib/FormText.h>
+#include <quidlet/classlib/FormWriter.h>
+#include <quidlet/classlib/Graphics.h>
+#include <quidlet/classlib/TypInfo.h>
 
 namespace {
 

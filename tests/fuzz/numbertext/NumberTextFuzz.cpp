@@ -4,7 +4,7 @@
 // back must read again and be stable.
 
 #include "../../rtl/ReferenceFormat.h"
-#include "rtl/NumberText.h"
+#include <quidlet/rtl/NumberText.h>
 
 #include <cmath>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // digits, at most one point) that reads as a number or is too large for one,
 // and reading it again gives it back.
 
-#include "PastedAmount.h"
-#include "rtl/NumberText.h"
+#include <quidlet/PastedAmount.h>
+#include <quidlet/rtl/NumberText.h>
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Writing components as form streams ("TPF0").
+
+#include <cstdint>
+#include <vector>
+
+#include <quidlet/classlib/Classes.h>
+
+namespace quidlet {
+
+// Root and, through GetChildren, its children: each published property that
+// its stored-condition allows and that differs from its default (or has
+// none); nested objects as dotted names, events by the bound method's name.
+std::vector<uint8_t> WriteComponentToStream(TComponent* Root);
+
+} // namespace quidlet
+
+#include <quidlet/rtl/ShortNames.h>
