@@ -3,7 +3,7 @@
 # project names its licence in its first lines.
 set(missing "")
 set(files CMakeLists.txt .ci/run)
-foreach(dir include platform component widgets demo tests bench tools examples scripts cmake)
+foreach(dir include docs platform component widgets demo tests bench tools examples scripts cmake)
   set(patterns "")
   foreach(ext cpp h c cmake cmake.in sh py)
     list(APPEND patterns ${ROOT}/${dir}/*.${ext})

@@ -1,32 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// QuidletEdit: the calculator money edit box as one more Qt widget.
-//
-// A one-line, right-aligned edit for amounts whose text is the display of a
-// pocket calculator; a drop button at its right edge (or F4) opens a keypad
-// under the box. Use it like a QLineEdit:
-//
-//   auto* net = new QuidletEdit(this);
-//   form->addRow(tr("Net"), net);
-//   connect(net, &QuidletEdit::valueChanged, this, &Invoice::recompute);
-//   net->setExtraKeyHandler([](int key, double& value) { if (key == 1) value *= 1.19; });
-//
-// The program needs a QApplication before the first QuidletEdit is made; the
-// box attaches to it and leaves its palette, fonts and quit behaviour alone.
-// The widget takes part in layouts (as tall as the style's line edits; with
-// hostLook off, the box's own minimum height), in the focus chain (Tab,
-// Backtab, setTabOrder, setFocus: its focus proxy is the edit inside), and
-// follows setEnabled, setFont, setToolTip and the host's style and palette
-// wherever the keypad looks below do not set colours of their own.
-//
-// Errors raised while the box handles input (a failed calculation, an
-// exception thrown by the extra-key handler) never reach the host's event
-// loop: they are announced through errorOccurred and then go to the box's
-// usual error report (an error box, or the handler the box's application
-// object was given).
-//
-// The header uses Q_SIGNALS and Q_SLOTS only, so programs built with
-// QT_NO_KEYWORDS can include it.
+
+/// \file
+/// QuidletEdit, the calculator money edit box as a Qt widget.
 
 #include <QColor>
 #include <QFont>
@@ -37,103 +13,165 @@
 #include <functional>
 #include <memory>
 
+/// The calculator money edit box as one more Qt widget.
+///
+/// A one-line, right-aligned edit for amounts whose text is the display of a
+/// pocket calculator: digits typed build a number, + - * / and = (or Enter)
+/// calculate, and a drop button at the box's right edge (or F4) opens a
+/// keypad under it. Use it like a QLineEdit:
+///
+/// \code
+/// auto* net = new QuidletEdit(this);
+/// form->addRow(tr("Net"), net);
+/// connect(net, &QuidletEdit::valueChanged, this, &Invoice::recompute);
+/// net->setExtraKeys({"+19%"});
+/// net->setExtraKeyHandler([](int key, double& value) { if (key == 1) value *= 1.19; });
+/// \endcode
+///
+/// The program needs a QApplication before the first QuidletEdit is made; the
+/// box attaches to it and leaves its palette, fonts and quit behaviour alone.
+/// The widget takes part in layouts (as tall as the style's line edits; with
+/// #hostLook off, the box's own minimum height), in the focus chain (Tab,
+/// Backtab, setTabOrder, setFocus: its focus proxy is the edit inside), and
+/// follows setEnabled, setFont, setToolTip and the host's style and palette
+/// wherever the keypad looks do not set colours of their own.
+///
+/// Errors raised while the box handles input (a failed calculation, an
+/// exception thrown by the extra-key handler) never reach the host's event
+/// loop: they are announced through errorOccurred() and then go to the box's
+/// usual error report (an error box, or the handler the box's application
+/// object was given).
+///
+/// The header uses Q_SIGNALS and Q_SLOTS only, so programs built with
+/// QT_NO_KEYWORDS can include it. Include it as `<quidlet/QuidletEdit.h>` and
+/// link `quidlet::widgets` (CMake) or `quidlet-widgets` (pkg-config).
 class QuidletEdit : public QWidget {
   Q_OBJECT
-  // The box's text, exactly as shown (the decimal separator is the user's).
+  /// The box's text, exactly as shown (the decimal separator is the user's).
   Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
-  // The number the text reads; NaN while the text is not a number. Setting
-  // a value writes it with 15 significant digits.
+  /// The number the text reads; NaN while the text is not a number. Setting
+  /// a value writes it with 15 significant digits.
   Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged STORED false)
-  // The number exactly as the box holds it, with '.' as separator whatever
-  // the locale ("" while the text is not a number). Setting it takes any
-  // number text with '.', rounding it correctly to the box's precision.
+  /// The number exactly as the box holds it, with '.' as separator whatever
+  /// the locale ("" while the text is not a number). Setting it takes any
+  /// number text with '.', rounding it correctly to the box's precision.
   Q_PROPERTY(QString exactValue READ exactValue WRITE setExactValue NOTIFY textChanged STORED false)
-  // Whether characters other than the calculator keys may be typed.
+  /// Whether characters other than the calculator keys may be typed (false
+  /// by default: letters are refused).
   Q_PROPERTY(bool editorEnabled READ isEditorEnabled WRITE setEditorEnabled)
+  /// Whether the text can only be read, selected and copied.
   Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
-  // The keypad's looks: key size in pixels (0: the default size), flat
-  // keys, the keypad's colour and its keys' colour (reset, or set invalid:
-  // the defaults), and the key captions' font.
+  /// Width of a keypad key in pixels (0: the default size).
   Q_PROPERTY(int keypadButtonWidth READ keypadButtonWidth WRITE setKeypadButtonWidth)
+  /// Height of a keypad key in pixels (0: the default size).
   Q_PROPERTY(int keypadButtonHeight READ keypadButtonHeight WRITE setKeypadButtonHeight)
+  /// Whether the keypad's keys are flat (drawn as tool buttons with #hostLook).
   Q_PROPERTY(bool keypadFlat READ isKeypadFlat WRITE setKeypadFlat)
+  /// The keypad's background colour; reset (or set invalid) for the default.
   Q_PROPERTY(QColor keypadColor READ keypadColor WRITE setKeypadColor RESET resetKeypadColor)
+  /// The keypad keys' colour; reset (or set invalid) for the default.
   Q_PROPERTY(QColor keypadButtonColor READ keypadButtonColor WRITE setKeypadButtonColor RESET resetKeypadButtonColor)
+  /// The font of the keys' captions; reset for the default.
   Q_PROPERTY(QFont keypadFont READ keypadFont WRITE setKeypadFont RESET resetKeypadFont)
-  // Whether the box looks as the host's style draws its own widgets (the
-  // default): the frame and height of a line edit, the drop button as an
-  // editable combo box's, the keypad in the palette with keys drawn as push
-  // buttons (tool buttons when keypadFlat), following palette and style
-  // changes, an open keypad too. Colours and a font set above win. False:
-  // the classic looks of the box on the library's own forms.
+  /// Whether the box looks as the host's style draws its own widgets (the
+  /// default): the frame and height of a line edit, the drop button as an
+  /// editable combo box's, the keypad in the palette with keys drawn as push
+  /// buttons (tool buttons when #keypadFlat), following palette and style
+  /// changes, an open keypad too. Colours and a font set on the keypad win.
+  /// False: the classic looks of the box on the library's own forms.
   Q_PROPERTY(bool hostLook READ hasHostLook WRITE setHostLook)
-  // Captions of the extra keys, one per keypad row (at most four); an empty
-  // caption leaves its row without one.
+  /// Captions of the extra keys, one per keypad row (at most four); an empty
+  /// caption leaves its row without one. Pressing one calls the handler given
+  /// to setExtraKeyHandler().
   Q_PROPERTY(QStringList extraKeys READ extraKeys WRITE setExtraKeys)
-  // The same captions one by one, as earlier .ui files set them.
+  /// The first extra key's caption, as earlier .ui files set it (see #extraKeys).
   Q_PROPERTY(QString extraKey1 READ extraKey1 WRITE setExtraKey1 DESIGNABLE false)
+  /// The second extra key's caption, as earlier .ui files set it.
   Q_PROPERTY(QString extraKey2 READ extraKey2 WRITE setExtraKey2 DESIGNABLE false)
+  /// The third extra key's caption, as earlier .ui files set it.
   Q_PROPERTY(QString extraKey3 READ extraKey3 WRITE setExtraKey3 DESIGNABLE false)
+  /// The fourth extra key's caption, as earlier .ui files set it.
   Q_PROPERTY(QString extraKey4 READ extraKey4 WRITE setExtraKey4 DESIGNABLE false)
-
-  // --- Decimals, limits, display format, memory, the pending operation ---
-  // Results rounded to this many places, half away from zero on the shown
-  // digits (-1: as calculated; up to 18); a digit that would lengthen the
-  // fraction is not typed.
+  /// Results rounded to this many places, half away from zero on the shown
+  /// digits (-1, the default: as calculated; up to 18); a digit that would
+  /// lengthen the fraction beyond them is not typed.
   Q_PROPERTY(int decimals READ decimals WRITE setDecimals)
-  // A result outside [minimum, maximum] is refused with an error; an entry
-  // outside is reported when completed or left (both 0: no limits).
+  /// The smallest value taken: a result below it is refused with an error,
+  /// an entry below it is reported when completed or left (#minimum and
+  /// #maximum both 0: no limits).
   Q_PROPERTY(double minimum READ minimum WRITE setMinimum)
+  /// The largest value taken (see #minimum).
   Q_PROPERTY(double maximum READ maximum WRITE setMaximum)
+  /// The text is a number within #minimum and #maximum.
   Q_PROPERTY(bool acceptableInput READ hasAcceptableInput)
-  // Shown while the box has no focus: grouping, the decimals fixed, a
-  // prefix and a suffix, negatives in parentheses. text() stays the number.
+  /// Whether digits are grouped (by the locale's character) while the box has no focus.
   Q_PROPERTY(bool groupSeparatorShown READ isGroupSeparatorShown WRITE setGroupSeparatorShown)
+  /// Text shown before the amount while the box has no focus (a currency); text() stays the number.
   Q_PROPERTY(QString prefix READ prefix WRITE setPrefix)
+  /// Text shown after the amount while the box has no focus; text() stays the number.
   Q_PROPERTY(QString suffix READ suffix WRITE setSuffix)
+  /// Whether negative amounts are shown in parentheses while the box has no focus.
   Q_PROPERTY(bool negativeInParentheses READ negativeInParentheses WRITE setNegativeInParentheses)
+  /// What the box shows: the formatted amount while it has no focus, else the text.
   Q_PROPERTY(QString displayText READ displayText)
-  // The operation waiting for its second number, at the box's left edge and
-  // above the keypad's keys.
+  /// Whether the operation waiting for its second number ("12 +") is shown
+  /// at the box's left edge and above the keypad's keys (true by default).
   Q_PROPERTY(bool pendingOperationShown READ isPendingOperationShown WRITE setPendingOperationShown)
-  // A row of memory keys on the keypad (MC MR MS M+ M-).
+  /// Whether the keypad has a row of memory keys (MC MR MS M+ M-).
   Q_PROPERTY(bool keypadMemoryKeys READ keypadMemoryKeys WRITE setKeypadMemoryKeys)
+  /// Whether the memory holds a number (shown as "M" in the box).
   Q_PROPERTY(bool hasMemory READ hasMemory NOTIFY memoryChanged)
 
 public:
-  // What errorOccurred reports.
+  /// What errorOccurred() reports.
   enum class Error {
-    DivisionByZero,   // a division by zero
-    Overflow,         // a result (or a value set) beyond the box's range
-    InvalidOperation, // 0 / 0 and the like
-    NotANumber,       // the display, or a value set, is no number
-    PasteRefused,     // a paste (or drop) that holds no amount the box takes
-    ExtraKeyFailed,   // the extra-key handler threw
-    OutOfRange,       // a value outside minimum..maximum, or a setting out of its range
-    UnknownError,     // any other error of the box
+    DivisionByZero,   ///< A division by zero.
+    Overflow,         ///< A result (or a value set) beyond the box's range.
+    InvalidOperation, ///< 0 / 0 and the like.
+    NotANumber,       ///< The display, or a value set, is no number.
+    PasteRefused,     ///< A paste (or drop) that holds no amount the box takes.
+    ExtraKeyFailed,   ///< The extra-key handler threw.
+    OutOfRange,       ///< A value outside minimum..maximum, or a setting out of its range.
+    UnknownError,     ///< Any other error of the box.
   };
   Q_ENUM(Error)
 
-  // Called when extra key Key (1 to 4) is pressed, with the box's value; a
-  // changed Value becomes the box's text. An exception it throws is reported
-  // (errorOccurred, then the error report) and leaves the text as it was.
+  /// Called when extra key \a Key (1 to 4) is pressed, with the box's value;
+  /// a changed \a Value becomes the box's text. An exception it throws is
+  /// reported (errorOccurred(), then the error report) and leaves the text as
+  /// it was.
   using ExtraKeyHandler = std::function<void(int Key, double& Value)>;
 
+  /// Makes a box showing "0"; a QApplication must exist.
   explicit QuidletEdit(QWidget* parent = nullptr);
+  /// Frees the box; an open keypad goes with it (calculatorClosed() is not emitted).
   ~QuidletEdit() override;
 
+  /// The #text property.
   QString text() const;
+  /// The #value property: NaN while the text is not a number.
   double value() const;
+  /// The #exactValue property: "" while the text is not a number.
   QString exactValue() const;
-  // Text that is not a number is refused: errorOccurred, text unchanged.
+  /// Sets the text from a number text with '.'; text that is not a number is
+  /// refused (errorOccurred() with NotANumber), the text unchanged.
   void setExactValue(const QString& value);
 
+  /// \name Typing and editing
+  /** @{ */
+  /// The #editorEnabled and #readOnly properties.
   bool isEditorEnabled() const;
   bool editorEnabled() const { return isEditorEnabled(); }
   void setEditorEnabled(bool enabled);
   bool isReadOnly() const;
   void setReadOnly(bool readOnly);
+  /** @} */
 
+  /// \name Keypad looks
+  /** @{ */
+  /// The #keypadButtonWidth, #keypadButtonHeight, #keypadFlat, #keypadColor,
+  /// #keypadButtonColor and #keypadFont properties; the reset functions
+  /// bring back the defaults (with #hostLook, the palette's and the box's).
   int keypadButtonWidth() const;
   void setKeypadButtonWidth(int width);
   int keypadButtonHeight() const;
@@ -150,16 +188,27 @@ public:
   QFont keypadFont() const;
   void setKeypadFont(const QFont& font);
   void resetKeypadFont();
+  /** @} */
 
+  /// \name The host's looks
+  /** @{ */
+  /// The #hostLook property.
   bool hasHostLook() const;
   void setHostLook(bool on);
+  /** @} */
 
-  // Four captions, "" where a row has no extra key (trailing empty ones left out).
+  /// Four captions, "" where a row has no extra key (trailing empty ones left out).
   QStringList extraKeys() const;
-  // Up to four captions; more than four is refused (errorOccurred), keys unchanged.
+  /// Up to four captions; more than four is refused (errorOccurred() with
+  /// OutOfRange), the keys unchanged.
   void setExtraKeys(const QStringList& captions);
-  QString extraKey(int key) const; // key 1 to 4; "" for any other
+  /// The caption of extra key \a key (1 to 4); "" for any other.
+  QString extraKey(int key) const;
+  /// Sets the caption of extra key \a key (1 to 4); other keys are ignored.
   void setExtraKey(int key, const QString& caption);
+  /// \name One extra key at a time
+  /** @{ */
+  /// The #extraKey1 to #extraKey4 properties.
   QString extraKey1() const { return extraKey(1); }
   void setExtraKey1(const QString& c) { setExtraKey(1, c); }
   QString extraKey2() const { return extraKey(2); }
@@ -168,22 +217,33 @@ public:
   void setExtraKey3(const QString& c) { setExtraKey(3, c); }
   QString extraKey4() const { return extraKey(4); }
   void setExtraKey4(const QString& c) { setExtraKey(4, c); }
+  /** @} */
 
+  /// What the extra keys do (see ExtraKeyHandler); an empty handler makes
+  /// them do nothing.
   void setExtraKeyHandler(ExtraKeyHandler handler);
 
-  // The keypad is open.
+  /// The keypad is open: between calculatorOpened() and calculatorClosed().
   bool isCalculatorOpen() const;
 
-  // --- Decimals, limits, display format, memory, the pending operation ---
+  /// The #decimals property.
   int decimals() const;
-  // Outside -1 to 18: errorOccurred, unchanged.
+  /// Sets #decimals; outside -1 to 18 it is refused (errorOccurred() with
+  /// OutOfRange), unchanged.
   void setDecimals(int decimals);
+  /// \name Limits
+  /** @{ */
+  /// The #minimum, #maximum and #acceptableInput properties.
   double minimum() const;
   void setMinimum(double minimum);
   double maximum() const;
   void setMaximum(double maximum);
-  // The text is a number within the limits.
   bool hasAcceptableInput() const;
+  /** @} */
+  /// \name Display format while the box has no focus
+  /** @{ */
+  /// The #groupSeparatorShown, #prefix, #suffix and #negativeInParentheses
+  /// properties.
   bool isGroupSeparatorShown() const;
   void setGroupSeparatorShown(bool shown);
   QString prefix() const;
@@ -192,56 +252,78 @@ public:
   void setSuffix(const QString& suffix);
   bool negativeInParentheses() const;
   void setNegativeInParentheses(bool enabled);
-  // What the box shows: the formatted value while it has no focus, else text().
+  /** @} */
+  /// What the box shows: the formatted value while it has no focus, else text().
   QString displayText() const;
+  /// \name The pending operation and the memory
+  /** @{ */
+  /// The #pendingOperationShown, #keypadMemoryKeys and #hasMemory properties.
   bool isPendingOperationShown() const;
   void setPendingOperationShown(bool shown);
   bool keypadMemoryKeys() const;
   void setKeypadMemoryKeys(bool shown);
   bool hasMemory() const;
+  /** @} */
 
+  /// About seventeen characters wide (at least 121 pixels) with the drop
+  /// button, as tall as the style's line edits.
   QSize sizeHint() const override;
+  /// About four characters and the drop button wide.
   QSize minimumSizeHint() const override;
 
 public Q_SLOTS:
+  /// Sets the #text property: any text, as if the user had typed it.
   void setText(const QString& text);
-  // A value that is not finite is refused: errorOccurred, text unchanged.
+  /// Sets the #value property, written with 15 significant digits; a value
+  /// that is not finite is refused (errorOccurred()), the text unchanged.
   void setValue(double value);
-  // Clears the whole calculation, as the C key: "0", nothing pending.
+  /// Clears the whole calculation, as the C key: "0", nothing pending.
   void clear();
+  /// Selects the whole text.
   void selectAll();
-  // Opens the keypad under the box (as the drop button does).
+  /// Opens the keypad under the box, as the drop button does.
   void openCalculator();
-  // Closes an open keypad, as Esc in it does.
+  /// Closes an open keypad, as Esc in it does.
   void closeCalculator();
-  // --- The memory (Ctrl+M, Ctrl+R, Ctrl+P, Ctrl+Q, Ctrl+L in the box) ---
+  /// Stores the shown number in the memory (Ctrl+M in the box, MS on the keypad).
   void memoryStore();
+  /// Shows the number in the memory (Ctrl+R, MR).
   void memoryRecall();
+  /// Adds the shown number to the memory (Ctrl+P, M+).
   void memoryAdd();
+  /// Subtracts the shown number from the memory (Ctrl+Q, M-).
   void memorySubtract();
+  /// Empties the memory (Ctrl+L, MC).
   void memoryClear();
 
 Q_SIGNALS:
-  // Once per change of the text, whoever made it.
+  /// The text changed, whoever changed it: emitted once per change.
   void textChanged(const QString& text);
-  // Once per change of the number the text reads (not for "1" -> "1.").
+  /// The number the text reads changed (not for "1" to "1."): once per change.
   void valueChanged(double value);
-  // Enter or Return in the box (the keypad closed), after the calculation it completes.
+  /// Enter or Return in the box (the keypad closed), after the calculation it completes.
   void returnPressed();
-  // Enter or Return in the box, or the focus leaving it after a change
-  // (not to its own keypad).
+  /// Enter or Return in the box, or the focus leaving it after a change
+  /// (not to its own keypad).
   void editingFinished();
+  /// The keypad has opened (once per opening).
   void calculatorOpened();
+  /// The keypad has closed, whatever closed it (once per closing).
   void calculatorClosed();
-  // An error the box reported, and its message.
+  /// The box reported an error: its kind and its message, before the error
+  /// report shows it.
   void errorOccurred(QuidletEdit::Error error, const QString& message);
-  // The memory was stored, changed or cleared.
+  /// The memory was stored, changed or cleared; \a hasMemory as hasMemory().
   void memoryChanged(bool hasMemory);
 
 protected:
+  /// Places the box and its drop button in the new size.
   void resizeEvent(QResizeEvent* event) override;
+  /// Follows enabled, font, palette and style changes.
   void changeEvent(QEvent* event) override;
+  /// Hands a changed tool tip on to the edit inside.
   bool event(QEvent* event) override;
+  /// Watches the edit inside for the focus leaving it (editingFinished()).
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
