@@ -158,42 +158,65 @@ public:
   void setExactValue(const QString& value);
 
   /// \name Typing and editing
-  /** @{ */
   /// The #editorEnabled and #readOnly properties.
+  /** @{ */
+  /// The #editorEnabled property.
   bool isEditorEnabled() const;
+  /// Same as isEditorEnabled().
   bool editorEnabled() const { return isEditorEnabled(); }
+  /// Sets the #editorEnabled property.
   void setEditorEnabled(bool enabled);
+  /// The #readOnly property.
   bool isReadOnly() const;
+  /// Sets the #readOnly property.
   void setReadOnly(bool readOnly);
   /** @} */
 
   /// \name Keypad looks
-  /** @{ */
   /// The #keypadButtonWidth, #keypadButtonHeight, #keypadFlat, #keypadColor,
   /// #keypadButtonColor and #keypadFont properties; the reset functions
   /// bring back the defaults (with #hostLook, the palette's and the box's).
+  /** @{ */
+  /// The #keypadButtonWidth property.
   int keypadButtonWidth() const;
+  /// Sets the #keypadButtonWidth property.
   void setKeypadButtonWidth(int width);
+  /// The #keypadButtonHeight property.
   int keypadButtonHeight() const;
+  /// Sets the #keypadButtonHeight property.
   void setKeypadButtonHeight(int height);
+  /// The #keypadFlat property.
   bool isKeypadFlat() const;
+  /// Same as isKeypadFlat().
   bool keypadFlat() const { return isKeypadFlat(); }
+  /// Sets the #keypadFlat property.
   void setKeypadFlat(bool flat);
+  /// The #keypadColor property.
   QColor keypadColor() const;
+  /// Sets the #keypadColor property.
   void setKeypadColor(const QColor& color);
+  /// Gives the #keypadColor property its default back.
   void resetKeypadColor();
+  /// The #keypadButtonColor property.
   QColor keypadButtonColor() const;
+  /// Sets the #keypadButtonColor property.
   void setKeypadButtonColor(const QColor& color);
+  /// Gives the #keypadButtonColor property its default back.
   void resetKeypadButtonColor();
+  /// The #keypadFont property.
   QFont keypadFont() const;
+  /// Sets the #keypadFont property.
   void setKeypadFont(const QFont& font);
+  /// Gives the #keypadFont property its default back.
   void resetKeypadFont();
   /** @} */
 
   /// \name The host's looks
+  /// The #hostLook property.
   /** @{ */
   /// The #hostLook property.
   bool hasHostLook() const;
+  /// Sets the #hostLook property.
   void setHostLook(bool on);
   /** @} */
 
@@ -207,15 +230,23 @@ public:
   /// Sets the caption of extra key \a key (1 to 4); other keys are ignored.
   void setExtraKey(int key, const QString& caption);
   /// \name One extra key at a time
-  /** @{ */
   /// The #extraKey1 to #extraKey4 properties.
+  /** @{ */
+  /// The #extraKey1 property.
   QString extraKey1() const { return extraKey(1); }
+  /// Sets the #extraKey1 property.
   void setExtraKey1(const QString& c) { setExtraKey(1, c); }
+  /// The #extraKey2 property.
   QString extraKey2() const { return extraKey(2); }
+  /// Sets the #extraKey2 property.
   void setExtraKey2(const QString& c) { setExtraKey(2, c); }
+  /// The #extraKey3 property.
   QString extraKey3() const { return extraKey(3); }
+  /// Sets the #extraKey3 property.
   void setExtraKey3(const QString& c) { setExtraKey(3, c); }
+  /// The #extraKey4 property.
   QString extraKey4() const { return extraKey(4); }
+  /// Sets the #extraKey4 property.
   void setExtraKey4(const QString& c) { setExtraKey(4, c); }
   /** @} */
 
@@ -232,36 +263,54 @@ public:
   /// OutOfRange), unchanged.
   void setDecimals(int decimals);
   /// \name Limits
-  /** @{ */
   /// The #minimum, #maximum and #acceptableInput properties.
+  /** @{ */
+  /// The #minimum property.
   double minimum() const;
+  /// Sets the #minimum property.
   void setMinimum(double minimum);
+  /// The #maximum property.
   double maximum() const;
+  /// Sets the #maximum property.
   void setMaximum(double maximum);
+  /// The #acceptableInput property.
   bool hasAcceptableInput() const;
   /** @} */
   /// \name Display format while the box has no focus
-  /** @{ */
   /// The #groupSeparatorShown, #prefix, #suffix and #negativeInParentheses
   /// properties.
+  /** @{ */
+  /// The #groupSeparatorShown property.
   bool isGroupSeparatorShown() const;
+  /// Sets the #groupSeparatorShown property.
   void setGroupSeparatorShown(bool shown);
+  /// The #prefix property.
   QString prefix() const;
+  /// Sets the #prefix property.
   void setPrefix(const QString& prefix);
+  /// The #suffix property.
   QString suffix() const;
+  /// Sets the #suffix property.
   void setSuffix(const QString& suffix);
+  /// The #negativeInParentheses property.
   bool negativeInParentheses() const;
+  /// Sets the #negativeInParentheses property.
   void setNegativeInParentheses(bool enabled);
   /** @} */
   /// What the box shows: the formatted value while it has no focus, else text().
   QString displayText() const;
   /// \name The pending operation and the memory
-  /** @{ */
   /// The #pendingOperationShown, #keypadMemoryKeys and #hasMemory properties.
+  /** @{ */
+  /// The #pendingOperationShown property.
   bool isPendingOperationShown() const;
+  /// Sets the #pendingOperationShown property.
   void setPendingOperationShown(bool shown);
+  /// The #keypadMemoryKeys property.
   bool keypadMemoryKeys() const;
+  /// Sets the #keypadMemoryKeys property.
   void setKeypadMemoryKeys(bool shown);
+  /// The #hasMemory property.
   bool hasMemory() const;
   /** @} */
 
