@@ -4,6 +4,7 @@
 // the display of its own pocket calculator, with a drop button that opens a
 // keypad popup. This is the header a user of the control includes.
 
+#include <quidlet/Export.h>
 #include <quidlet/classlib/Buttons.h>
 #include <quidlet/classlib/Classes.h>
 #include <quidlet/classlib/Controls.h>
@@ -24,7 +25,7 @@ namespace quidlet {
 
 class TTabForm;
 
-class TQuidlet : public TCustomEdit, public TCalculatorInput {
+class QUIDLET_EXPORT TQuidlet : public TCustomEdit, public TCalculatorInput {
   QUIDLET_OBJECT(TQuidlet, TCustomEdit)
 
 public:

@@ -15,11 +15,12 @@
 // Cells show numbers in the view's locale with decimals() decimals, right-
 // aligned unless the model says otherwise.
 
+#include <quidlet/Export.h>
 #include <QStyledItemDelegate>
 
 class QuidletEdit;
 
-class QuidletDelegate : public QStyledItemDelegate {
+class QUIDLET_EXPORT QuidletDelegate : public QStyledItemDelegate {
   Q_OBJECT
   // Decimals of the amounts shown in cells (not of the values stored).
   Q_PROPERTY(int decimals READ decimals WRITE setDecimals)

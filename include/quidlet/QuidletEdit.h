@@ -28,6 +28,7 @@
 // The header uses Q_SIGNALS and Q_SLOTS only, so programs built with
 // QT_NO_KEYWORDS can include it.
 
+#include <quidlet/Export.h>
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -37,7 +38,7 @@
 #include <functional>
 #include <memory>
 
-class QuidletEdit : public QWidget {
+class QUIDLET_EXPORT QuidletEdit : public QWidget {
   Q_OBJECT
   // The box's text, exactly as shown (the decimal separator is the user's).
   Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
