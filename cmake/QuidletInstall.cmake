@@ -57,8 +57,10 @@ quidlet_library(quidlet)
 add_library(quidlet::quidlet ALIAS quidlet)
 get_target_property(QUIDLET_LIBRARY_TYPE quidlet TYPE)
 
-# libquidlet-widgets: QuidletEdit and QuidletDelegate over libquidlet.
+# libquidlet-widgets: QuidletEdit and QuidletDelegate over libquidlet. The
+# tests link its layer, quidlet_widgets, with the other layers.
 add_library(quidlet_widgets_lib $<TARGET_OBJECTS:quidlet_widgets>)
+add_library(quidlet::widgets ALIAS quidlet_widgets_lib)
 set_target_properties(quidlet_widgets_lib PROPERTIES OUTPUT_NAME quidlet-widgets EXPORT_NAME widgets)
 target_include_directories(quidlet_widgets_lib PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
   $<INSTALL_INTERFACE:${QUIDLET_INCLUDE_ROOT}>)
