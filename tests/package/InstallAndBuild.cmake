@@ -2,13 +2,7 @@
 # cmake -P script: install BUILD_DIR into WORK_DIR/prefix, build SOURCE_DIR
 # against it, run PROGRAM from it with --check.
 file(REMOVE_RECURSE ${WORK_DIR})
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "failed (${rc}): ${ARGN}\n${out}\n${err}")
-  endif()
-  message(STATUS "${out}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/Run.cmake)
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix)
 # Files the install must have made (relative to the prefix, '|'-separated).
 string(REPLACE "|" ";" EXPECT_FILES "${EXPECT_FILES}")
