@@ -9,7 +9,7 @@
 set(CPACK_PACKAGE_NAME quidlet)
 set(CPACK_PACKAGE_VENDOR "Quidlet developers")
 set(CPACK_PACKAGE_CONTACT "Quidlet developers <quidlet@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Money edit box with its own pocket calculator, for Qt 6 Widgets")
+# No summary for all: each package's is the first line of its description.
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -36,30 +36,30 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
 set(QUIDLET_SAME_RUNTIME "${QUIDLET_RUNTIME_PACKAGE} (= ${PROJECT_VERSION})")
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${QUIDLET_RUNTIME_PACKAGE})
-set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "Money edit box with its own pocket calculator: run-time libraries
- libquidlet (the box on its class library and Qt widget set) and
- libquidlet-widgets (QuidletEdit and QuidletDelegate for Qt programs).")
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "Money edit box with a pocket calculator: run-time libraries
+libquidlet (the box on its class library and Qt widget set) and
+libquidlet-widgets (QuidletEdit and QuidletDelegate for Qt programs).")
 # shlibs, so packages built against ours get a dependency on it.
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_GENERATE_SHLIBS ON)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libquidlet-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "${QUIDLET_SAME_RUNTIME}, qt6-base-dev")
-set(CPACK_COMPONENT_DEV_DESCRIPTION "Money edit box with its own pocket calculator: development files
- Headers, the CMake package (find_package(Quidlet)) and pkg-config files
- (quidlet, quidlet-widgets).")
+set(CPACK_DEBIAN_DEV_DESCRIPTION "Money edit box with a pocket calculator: development files
+Headers, the CMake package (find_package(Quidlet)) and pkg-config files
+(quidlet, quidlet-widgets).")
 
 set(CPACK_DEBIAN_DESIGNER_PACKAGE_NAME quidlet-designer-plugin)
 set(CPACK_DEBIAN_DESIGNER_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_DESIGNER_PACKAGE_DEPENDS "${QUIDLET_SAME_RUNTIME}")
-set(CPACK_COMPONENT_DESIGNER_DESCRIPTION "Money edit box with its own pocket calculator: Qt Designer plugin
- Puts QuidletEdit in Qt Designer's widget box.")
+set(CPACK_DEBIAN_DESIGNER_DESCRIPTION "Money edit box with a pocket calculator: Qt Designer plugin
+Puts QuidletEdit in Qt Designer's widget box.")
 
 set(CPACK_DEBIAN_DEMO_PACKAGE_NAME quidlet-demo)
 set(CPACK_DEBIAN_DEMO_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_DEMO_PACKAGE_DEPENDS "${QUIDLET_SAME_RUNTIME}")
-set(CPACK_COMPONENT_DEMO_DESCRIPTION "Money edit box with its own pocket calculator: demo program
- quidlet_demo shows the box on a window with its variants.")
+set(CPACK_DEBIAN_DEMO_DESCRIPTION "Money edit box with a pocket calculator: demo program
+quidlet_demo shows the box on a window with its variants.")
 
 include(CPack)
