@@ -4,7 +4,7 @@
 # configured again for /usr: only install paths change, nothing recompiles),
 # installs them with apt-get, builds examples/consumer and examples/qt-invoice
 # against the installed system with no prefix given, runs their self-checks,
-# the demo and a pkg-config build headless, and removes the packages again,
+# the demo and a pkg-config build headless, and purges the packages again,
 # also when a step failed. Exits non-zero on any failure.
 #
 # It installs into /usr: run it as root on a machine that may be changed
@@ -60,11 +60,12 @@ fi
 work=$(mktemp -d)
 cleanup() {
   echo "== Removing the packages"
-  DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq "${packages[@]}" >/dev/null || true
+  # Purged: removed, libquidlet1 would stay known to dpkg for its scripts.
+  DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "${packages[@]}" >/dev/null || true
   rm -rf "$work"
   for p in "${packages[@]}"; do
-    if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-      echo "$p is still installed" >&2
+    if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -qv "not-installed"; then
+      echo "$p is still known to dpkg: $(dpkg-query -W -f='${Status}' "$p")" >&2
       exit 1
     fi
   done
