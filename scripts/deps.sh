@@ -2,6 +2,8 @@
 # Sourced by the set-up scripts: makes sure this Debian/Ubuntu machine has what
 # the build needs, installing it with apt-get when we are root.
 QUIDLET_PACKAGES="cmake g++ make qt6-base-dev qt6-tools-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev fontconfig fonts-dejavu-core fonts-liberation2 qt6-base-private-dev xvfb dbus at-spi2-core python3-pyatspi weston qt6-wayland libweston-10-dev pkg-config libx11-dev doxygen"
+# scripts/package-check.sh: cpack's Debian packages (dpkg-shlibdeps, file).
+QUIDLET_PACKAGING_PACKAGES="dpkg-dev file"
 
 quidlet_missing_packages() {
   local missing=""

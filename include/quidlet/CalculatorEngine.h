@@ -4,6 +4,7 @@
 // waiting for its right operand, and the display text as the only operand
 // register. The host supplies the display; the engine touches nothing else.
 
+#include <quidlet/Export.h>
 #include <quidlet/rtl/Extended.h>
 #include <quidlet/rtl/SysUtils.h>
 
@@ -18,7 +19,7 @@ constexpr int32_t opMultiply = 1;
 constexpr int32_t opSubtract = 2;
 constexpr int32_t opDivide = 3;
 
-class TCalculatorEngine {
+class QUIDLET_EXPORT TCalculatorEngine {
 public:
   virtual ~TCalculatorEngine() = default;
 

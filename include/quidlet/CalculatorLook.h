@@ -4,6 +4,7 @@
 // buttons: plain data that each control owns and the form stream fills; and
 // the type of the event those buttons raise.
 
+#include <quidlet/Export.h>
 #include <functional>
 #include <memory>
 
@@ -13,7 +14,7 @@
 
 namespace quidlet {
 
-class TCalculatorLook : public TPersistent {
+class QUIDLET_EXPORT TCalculatorLook : public TPersistent {
   QUIDLET_OBJECT(TCalculatorLook, TPersistent)
 
 public:
@@ -58,7 +59,7 @@ private:
 // button (1..4), value the number shown, which the handler may replace.
 using TExtraButtonClickEvent = std::function<void(TObject* Sender, int idx, Extended& value)>;
 
-class TExtraButtons : public TPersistent {
+class QUIDLET_EXPORT TExtraButtons : public TPersistent {
   QUIDLET_OBJECT(TExtraButtons, TPersistent)
 
 public:

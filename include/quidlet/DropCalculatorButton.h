@@ -3,12 +3,13 @@
 // The drop button inside the right edge of a TQuidlet: a speed button that
 // focuses its control before it raises OnClick, and says when a press begins.
 
+#include <quidlet/Export.h>
 #include <quidlet/classlib/Buttons.h>
 #include <quidlet/classlib/Controls.h>
 
 namespace quidlet {
 
-class TDropCalculatorButton : public TSpeedButton {
+class QUIDLET_EXPORT TDropCalculatorButton : public TSpeedButton {
   QUIDLET_OBJECT(TDropCalculatorButton, TSpeedButton)
 
 public:

@@ -5,6 +5,7 @@
 // table, and the display rules they share. Plain calculator state: no window,
 // no caret; the box adds those where its rows say so.
 
+#include <quidlet/Export.h>
 #include <quidlet/CalculatorEngine.h>
 
 #include <cstdint>
@@ -74,7 +75,7 @@ enum TInputAction {
 
 // One input. Key rows are found by the character typed, key-down rows by the
 // virtual key, keypad rows by Tag (the first row whose Keypad action is set).
-struct TInputRule {
+struct QUIDLET_EXPORT TInputRule {
   char16_t Key;          // the character typed, or 0
   uint16_t VirtualKey;   // the key pressed down, or 0
   int Tag;               // the keypad key, or -1
@@ -85,17 +86,17 @@ struct TInputRule {
 };
 
 // Every row, for those who check the table itself.
-std::span<const TInputRule> InputRules();
+QUIDLET_EXPORT std::span<const TInputRule> InputRules();
 // The row of a typed character. DecimalKey: it comes from the numeric
 // keypad's decimal key. A character with no row of its own gets one that
 // does nothing (and that the box uses up).
-const TInputRule& CharRule(char16_t Key, bool DecimalKey);
+QUIDLET_EXPORT const TInputRule& CharRule(char16_t Key, bool DecimalKey);
 // Rows that need Ctrl are found only when Ctrl is down; the others with or without it.
-const TInputRule& KeyDownRule(uint16_t VirtualKey, bool Ctrl = false);
-const TInputRule& KeypadRule(int Tag);
+QUIDLET_EXPORT const TInputRule& KeyDownRule(uint16_t VirtualKey, bool Ctrl = false);
+QUIDLET_EXPORT const TInputRule& KeypadRule(int Tag);
 
 // The calculator with its input rules; the host is the display.
-class TCalculatorInput : public TCalculatorEngine {
+class QUIDLET_EXPORT TCalculatorInput : public TCalculatorEngine {
 public:
   // Applies Action if it is one of the calculator's rules; Key is the row's
   // character (the digit of iaDigit). False for an action the host does.

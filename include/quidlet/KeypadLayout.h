@@ -4,6 +4,7 @@
 // cells' rectangles and the popup's size. The keypad builder places its keys
 // by it and the popup paints the cells under them by it.
 
+#include <quidlet/Export.h>
 #include <quidlet/classlib/Classes.h>
 
 #include <cstdint>
@@ -13,11 +14,11 @@ namespace quidlet {
 
 // Pixel sizes are never range-checked: edges beyond the int range are
 // clamped to it.
-int ClampToInt(int64_t Value);
+QUIDLET_EXPORT int ClampToInt(int64_t Value);
 
 // One key of the keypad and the cell it sits on (Row counts the key rows,
 // 1..4; the memory row above them is row 0).
-struct TKeypadKey {
+struct QUIDLET_EXPORT TKeypadKey {
   int Tag;
   int Column;
   int Row;
@@ -26,7 +27,7 @@ struct TKeypadKey {
   const char* Name;
 };
 
-class TKeypadLayout {
+class QUIDLET_EXPORT TKeypadLayout {
 public:
   static constexpr int KeyRowCount = 4;
   static constexpr int ExtraColumn = 6;

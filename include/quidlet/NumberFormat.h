@@ -5,6 +5,7 @@
 // while it is not being edited. Text in, text out; no window, no region but
 // the separators given.
 
+#include <quidlet/Export.h>
 #include <quidlet/rtl/SysUtils.h>
 
 #include <optional>
@@ -17,16 +18,16 @@ QUIDLET_DECLARE_EXCEPTION(ERangeError, Exception);
 
 // The number of digits after Separator in Text (number text as the display
 // holds it; an exponent ends the fraction).
-int FractionDigits(std::string_view Text, char Separator);
+QUIDLET_EXPORT int FractionDigits(std::string_view Text, char Separator);
 
 // Number text rounded to Decimals (>= 0) places, half away from zero, on its
 // decimal digits (never on a binary fraction): "2.675" gives "2.68". Written
 // in fixed notation with Separator and no trailing zeros; "-0" never comes
 // out. Text that is no number text, or that has an exponent beyond any
 // Extended, comes back as nullopt.
-std::optional<String> RoundNumberText(std::string_view Text, int Decimals, char Separator);
+QUIDLET_EXPORT std::optional<String> RoundNumberText(std::string_view Text, int Decimals, char Separator);
 
-struct TDisplayFormat {
+struct QUIDLET_EXPORT TDisplayFormat {
   // Places shown, padded with zeros; -1: as the number has them.
   int Decimals = -1;
   // 0: no grouping, else the character between groups of three digits.
@@ -40,7 +41,7 @@ struct TDisplayFormat {
 // How number text Text is shown in Format: "-1234.5" with grouping, two
 // decimals, prefix "$" gives "-$1,234.50" (or "($1,234.50)"). Text that is no
 // number text comes back unchanged; an exponent is kept, ungrouped.
-String FormatNumberText(std::string_view Text, const TDisplayFormat& Format, char Separator);
+QUIDLET_EXPORT String FormatNumberText(std::string_view Text, const TDisplayFormat& Format, char Separator);
 
 } // namespace quidlet
 

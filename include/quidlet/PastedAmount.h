@@ -5,6 +5,7 @@
 // cell, "(1.234,56 EUR)", "12.50-". The result is the amount's number text
 // with a point for the decimal separator, ready for StrToFloat(Text, '.').
 
+#include <quidlet/Export.h>
 #include <quidlet/rtl/SysUtils.h>
 
 #include <optional>
@@ -16,7 +17,7 @@ namespace quidlet {
 // region. Where both conventions read the text, the regional one wins:
 // "1,234" is 1234 with a point separator and 1.234 with a comma. Nothing
 // when the text is no amount.
-std::optional<String> ReadPastedAmount(std::string_view Text, char RegionalSeparator);
+QUIDLET_EXPORT std::optional<String> ReadPastedAmount(std::string_view Text, char RegionalSeparator);
 
 } // namespace quidlet
 

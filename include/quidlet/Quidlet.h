@@ -5,6 +5,7 @@
 /// TQuidlet, the calculator money edit box of the class library. This is the
 /// header a user of the control includes, as `<quidlet/Quidlet.h>`.
 
+#include <quidlet/Export.h>
 #include <quidlet/classlib/Buttons.h>
 #include <quidlet/classlib/Classes.h>
 #include <quidlet/classlib/Controls.h>
@@ -49,7 +50,7 @@ class TTabForm;
 /// GroupSeparatorShown, Prefix, Suffix, NegativeInParentheses,
 /// ShowPendingOperation, with the edit's own (Text, Font, ReadOnly ...) and
 /// the events OnClickBtn, OnExtraButtonClick, OnDropDown and OnCloseUp.
-class TQuidlet : public TCustomEdit, public TCalculatorInput {
+class QUIDLET_EXPORT TQuidlet : public TCustomEdit, public TCalculatorInput {
   QUIDLET_OBJECT(TQuidlet, TCustomEdit)
 
 public:

@@ -4,6 +4,7 @@
 /// \file
 /// QuidletDelegate, a QuidletEdit as the editor of amount cells in item views.
 
+#include <quidlet/Export.h>
 #include <QStyledItemDelegate>
 
 class QuidletEdit;
@@ -25,7 +26,7 @@ class QuidletEdit;
 /// the editor's minimum and maximum, is not written back. Cells show numbers
 /// in the view's locale with decimals() decimals, right-aligned unless the
 /// model says otherwise.
-class QuidletDelegate : public QStyledItemDelegate {
+class QUIDLET_EXPORT QuidletDelegate : public QStyledItemDelegate {
   Q_OBJECT
   /// Decimals of the amounts shown in cells (2 by default), not of the values stored.
   Q_PROPERTY(int decimals READ decimals WRITE setDecimals)

@@ -4,6 +4,7 @@
 /// \file
 /// QuidletEdit, the calculator money edit box as a Qt widget.
 
+#include <quidlet/Export.h>
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -45,7 +46,7 @@
 /// The header uses Q_SIGNALS and Q_SLOTS only, so programs built with
 /// QT_NO_KEYWORDS can include it. Include it as `<quidlet/QuidletEdit.h>` and
 /// link `quidlet::widgets` (CMake) or `quidlet-widgets` (pkg-config).
-class QuidletEdit : public QWidget {
+class QUIDLET_EXPORT QuidletEdit : public QWidget {
   Q_OBJECT
   /// The box's text, exactly as shown (the decimal separator is the user's).
   Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)

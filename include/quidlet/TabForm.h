@@ -4,6 +4,7 @@
 // paints a cell under every keypad position in use, keeps Tab and the arrow
 // keys for its own key events, and destroys itself once it has been closed.
 
+#include <quidlet/Export.h>
 #include <quidlet/classlib/Forms.h>
 #include <quidlet/classlib/Graphics.h>
 #include <quidlet/classlib/Messages.h>
@@ -12,7 +13,7 @@
 
 namespace quidlet {
 
-class TTabForm : public TForm {
+class QUIDLET_EXPORT TTabForm : public TForm {
   QUIDLET_OBJECT(TTabForm, TForm)
 
 public:

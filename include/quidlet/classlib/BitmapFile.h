@@ -3,12 +3,13 @@
 // What a bitmap file's headers say, once checked against the file: a
 // decoder may then read every row and colour they promise without checking.
 
+#include <quidlet/Export.h>
 #include <cstdint>
 #include <vector>
 
 namespace quidlet {
 
-struct TBitmapHeader {
+struct QUIDLET_EXPORT TBitmapHeader {
   uint64_t OffBits, InfoSize;
   int64_t Width, Height;
   bool TopDown;
@@ -19,7 +20,7 @@ struct TBitmapHeader {
 
 // EInvalidGraphic, naming the size that is wrong, when the headers disagree
 // with the file or describe a picture no decoder takes.
-TBitmapHeader CheckBitmapFile(const std::vector<uint8_t>& File);
+QUIDLET_EXPORT TBitmapHeader CheckBitmapFile(const std::vector<uint8_t>& File);
 
 // Uncompressed pictures with a colour table or 24-bit pixels: the usual
 // files, which widget sets decode themselves. Once the header is checked,

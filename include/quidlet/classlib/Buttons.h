@@ -4,6 +4,7 @@
 // (its parent's painting shows through, with an edge under the mouse) or
 // raised. A click is a press and release of the left button over it.
 
+#include <quidlet/Export.h>
 #include <memory>
 
 #include <quidlet/classlib/Controls.h>
@@ -24,7 +25,7 @@ QUIDLET_ENUM_NAMES(TButtonDrawing, "bdClassic", "bdStyledButton", "bdStyledDropD
 
 class TWSSpeedButton;
 
-class TSpeedButton : public TGraphicControl {
+class QUIDLET_EXPORT TSpeedButton : public TGraphicControl {
   QUIDLET_OBJECT(TSpeedButton, TGraphicControl)
 
 public:

@@ -4,6 +4,7 @@
 // the library has bound it to the paint in progress; outside a paint every
 // drawing call does nothing, as drawing on a hidden window would.
 
+#include <quidlet/Export.h>
 #include <memory>
 
 #include <quidlet/classlib/Graphics.h>
@@ -12,7 +13,7 @@ namespace quidlet {
 
 class TWSCanvas;
 
-class TCanvas : public TPersistent {
+class QUIDLET_EXPORT TCanvas : public TPersistent {
   QUIDLET_OBJECT(TCanvas, TPersistent)
 
 public:
@@ -56,7 +57,7 @@ private:
 
 // Binds a canvas to a surface for the length of a scope, also when the
 // painting throws.
-class TCanvasBinding {
+class QUIDLET_EXPORT TCanvasBinding {
 public:
   TCanvasBinding(TCanvas& Canvas, TWSCanvas& Surface) : FCanvas(Canvas), FPrevious(Canvas.Bind(&Surface)) {}
   ~TCanvasBinding() { FCanvas.Bind(FPrevious); }

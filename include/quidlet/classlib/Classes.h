@@ -5,6 +5,7 @@
 // notifications, the hooks the form reader and writer use), the basic types
 // and the event types shared by every layer above.
 
+#include <quidlet/Export.h>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -23,12 +24,12 @@ using Word = uint16_t;
 using Integer = int32_t;
 using Cardinal = uint32_t;
 
-struct TPoint {
+struct QUIDLET_EXPORT TPoint {
   int X = 0, Y = 0;
   friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
-struct TRect {
+struct QUIDLET_EXPORT TRect {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
   int Width() const { return Right - Left; }
   int Height() const { return Bottom - Top; }
@@ -99,12 +100,12 @@ QUIDLET_DECLARE_EXCEPTION(EComponentError, Exception);
 // registry and the form streams. Declare next to the enumeration:
 //   enum TBorderStyle { bsNone, bsSingle };
 //   QUIDLET_ENUM_NAMES(TBorderStyle, "bsNone", "bsSingle");
-struct TEnumType {
+struct QUIDLET_EXPORT TEnumType {
   const char* Name;
   std::vector<const char*> Names;
 };
 #define QUIDLET_ENUM_NAMES(Enum, ...)                                          \
-  inline const ::quidlet::TEnumType& EnumTypeOf(Enum*)                         \
+  inline QUIDLET_EXPORT const ::quidlet::TEnumType& EnumTypeOf(Enum*)          \
   {                                                                            \
     static const ::quidlet::TEnumType Type{#Enum, {__VA_ARGS__}};              \
     return Type;                                                               \
@@ -125,7 +126,7 @@ public:                                                                        \
   ::quidlet::TClass ClassInfo() const override { return Class::StaticClassInfo(); } \
   static void DeclarePublished(::quidlet::TClassBuilder<Class>& Builder);
 
-class TObject {
+class QUIDLET_EXPORT TObject {
 public:
   TObject() = default;
   TObject(const TObject&) = delete;
@@ -140,7 +141,7 @@ public:
   bool Is() const { return InheritsFrom(T::StaticClassInfo()); }
 };
 
-class TPersistent : public TObject {
+class QUIDLET_EXPORT TPersistent : public TObject {
   QUIDLET_OBJECT(TPersistent, TObject)
 
 public:
@@ -173,7 +174,7 @@ QUIDLET_ENUM_NAMES(TComponentStateItem, "csLoading", "csReading", "csWriting", "
 
 using TGetChildProc = std::function<void(TComponent* Child)>;
 
-class TComponent : public TPersistent {
+class QUIDLET_EXPORT TComponent : public TPersistent {
   QUIDLET_OBJECT(TComponent, TPersistent)
 
 public:
@@ -232,15 +233,15 @@ private:
 };
 
 // The class registry the form reader creates components through.
-void RegisterClassInfo(TClass Class);
+QUIDLET_EXPORT void RegisterClassInfo(TClass Class);
 template <typename T>
 void RegisterClass() { RegisterClassInfo(T::StaticClassInfo()); }
 template <typename... T>
 void RegisterClasses() { (RegisterClass<T>(), ...); }
 // The registered class of that name (case-insensitive), or nullptr.
-TClass GetClass(const String& ClassName);
+QUIDLET_EXPORT TClass GetClass(const String& ClassName);
 // As GetClass, but fails with EFilerError "Class %s not found".
-TClass FindClass(const String& ClassName);
+QUIDLET_EXPORT TClass FindClass(const String& ClassName);
 
 } // namespace quidlet
 

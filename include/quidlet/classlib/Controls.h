@@ -15,6 +15,7 @@
 // -> DefaultHandler at the end of the chain. An override calls the inherited
 // handler (inherited::WMSize(Message)) where the default behaviour should run.
 
+#include <quidlet/Export.h>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -58,7 +59,7 @@ constexpr TCursor crHelp = -20;
 constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
 // The cursor names the form streams use ("crArrow" ...).
-const TIdentMap& CursorIdentMap();
+QUIDLET_EXPORT const TIdentMap& CursorIdentMap();
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 QUIDLET_ENUM_NAMES(TMouseButton, "mbLeft", "mbRight", "mbMiddle")
@@ -116,7 +117,7 @@ using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X
 using TStartDragEvent = std::function<void(TObject* Sender, TObject*& DragObject)>;
 
 // Window creation parameters (CreateParams fills them, the peer is built from them).
-struct TCreateParams {
+struct QUIDLET_EXPORT TCreateParams {
   String Caption;
   uint32_t Style = 0;
   uint32_t ExStyle = 0;
@@ -127,9 +128,9 @@ struct TCreateParams {
 
 // The library's "new-style controls" flag (sunken client edges and the
 // like); set, as on every system the library runs on today.
-extern bool NewStyleControls;
+extern QUIDLET_EXPORT bool NewStyleControls;
 
-class TControl : public TComponent {
+class QUIDLET_EXPORT TControl : public TComponent {
   QUIDLET_OBJECT(TControl, TComponent)
 
 public:
@@ -364,7 +365,7 @@ private:
   TPeerPtr FPeer;
 };
 
-class TWinControl : public TControl {
+class QUIDLET_EXPORT TWinControl : public TControl {
   QUIDLET_OBJECT(TWinControl, TControl)
 
 public:
@@ -483,7 +484,7 @@ private:
   int FTabOrderPending = -1; // set before the control had a parent
 };
 
-class TGraphicControl : public TControl {
+class QUIDLET_EXPORT TGraphicControl : public TControl {
   QUIDLET_OBJECT(TGraphicControl, TControl)
 
 public:
@@ -506,18 +507,18 @@ private:
 };
 
 // The window of a handle, or nullptr when it is gone.
-TWinControl* FindControl(HWND Handle);
+QUIDLET_EXPORT TWinControl* FindControl(HWND Handle);
 // Queues Msg for the window of Handle (handled after the current message,
 // if the window still exists then); false when the window is gone.
-bool PostWindowMessage(HWND Handle, uint32_t Msg, uintptr_t WParam, intptr_t LParam);
+QUIDLET_EXPORT bool PostWindowMessage(HWND Handle, uint32_t Msg, uintptr_t WParam, intptr_t LParam);
 // Handles Msg now; 0 when the window is gone.
-intptr_t SendWindowMessage(HWND Handle, uint32_t Msg, uintptr_t WParam, intptr_t LParam);
+QUIDLET_EXPORT intptr_t SendWindowMessage(HWND Handle, uint32_t Msg, uintptr_t WParam, intptr_t LParam);
 // The window that has the keyboard focus, or nullptr.
-HWND FocusedWindow();
+QUIDLET_EXPORT HWND FocusedWindow();
 // The form (or top-level window control) that contains Control.
-TWinControl* GetParentWindow(TControl* Control);
+QUIDLET_EXPORT TWinControl* GetParentWindow(TControl* Control);
 // The top control of Control's parent chain sits in a host program's window.
-bool IsHosted(TControl* Control);
+QUIDLET_EXPORT bool IsHosted(TControl* Control);
 
 } // namespace quidlet
 #include <quidlet/classlib/WinNamesEnd.h>

@@ -3,6 +3,7 @@
 // Reading form streams ("TPF0") into components, and the table of form
 // descriptions embedded in the program, by resource name ("TFORM1").
 
+#include <quidlet/Export.h>
 #include <cstdint>
 #include <vector>
 
@@ -16,19 +17,19 @@ namespace quidlet {
 // names, events bound to Root's published methods. On failure raises
 // EReadError naming what was wrong and where (byte offset, property path);
 // the components the read created are freed again and Root stays usable.
-void ReadComponentFromStream(TComponent* Root, const std::vector<uint8_t>& Data);
-void ReadComponentFromStream(TComponent* Root, const uint8_t* Data, size_t Size);
+QUIDLET_EXPORT void ReadComponentFromStream(TComponent* Root, const std::vector<uint8_t>& Data);
+QUIDLET_EXPORT void ReadComponentFromStream(TComponent* Root, const uint8_t* Data, size_t Size);
 
 // Creates the stream's root object from the class registry with Owner, and
 // reads it; nothing is left behind on failure.
-TComponent* CreateComponentFromStream(const std::vector<uint8_t>& Data, TComponent* Owner);
+QUIDLET_EXPORT TComponent* CreateComponentFromStream(const std::vector<uint8_t>& Data, TComponent* Owner);
 
-void RegisterFormResource(const String& Name, std::vector<uint8_t> Bytes);
+QUIDLET_EXPORT void RegisterFormResource(const String& Name, std::vector<uint8_t> Bytes);
 // The registered description (names compare case-insensitively), or nullptr.
-const std::vector<uint8_t>* FindFormResource(const String& Name);
+QUIDLET_EXPORT const std::vector<uint8_t>* FindFormResource(const String& Name);
 // Reads the description registered under Root's class name in capitals
 // ("TFORM1"); false when there is none.
-bool ReadFormResource(TComponent* Root);
+QUIDLET_EXPORT bool ReadFormResource(TComponent* Root);
 
 } // namespace quidlet
 

@@ -3,6 +3,7 @@
 // The binary form stream's building blocks: value kinds and a bounds-checked
 // cursor, shared by the reader, the writer and the text converter.
 
+#include <quidlet/Export.h>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,12 +29,12 @@ constexpr char FilerSignature[4] = {'T', 'P', 'F', '0'};
 constexpr int MaxStreamDepth = 64;
 
 // The cursor's failures: EReadError whose message already ends with the byte offset.
-class EStreamReadError : public EReadError {
+class QUIDLET_EXPORT EStreamReadError : public EReadError {
 public:
   using EReadError::EReadError;
 };
 
-class TStreamCursor {
+class QUIDLET_EXPORT TStreamCursor {
 public:
   TStreamCursor(const uint8_t* Data, size_t Size) : FData(Data), FSize(Size) {}
 
@@ -66,7 +67,7 @@ private:
 
 // Appends values in the stream's encoding; integers in the smallest width
 // that holds them, strings as short, long or UTF-8 strings by content.
-class TValueWriter {
+class QUIDLET_EXPORT TValueWriter {
 public:
   explicit TValueWriter(std::vector<uint8_t>& Out) : FOut(Out) {}
   void Byte(uint8_t B) { FOut.push_back(B); }
@@ -83,11 +84,11 @@ private:
   std::vector<uint8_t>& FOut;
 };
 
-void AppendUtf8(String& S, uint32_t CodePoint);
-String Latin1ToUtf8(const uint8_t* Data, size_t Size);
-String Utf16ToUtf8(const uint8_t* Data, size_t Units); // little-endian units; bad pairs become U+FFFD
-bool IsAscii(const String& S);
-String ValueTypeName(TValueType Type);
+QUIDLET_EXPORT void AppendUtf8(String& S, uint32_t CodePoint);
+QUIDLET_EXPORT String Latin1ToUtf8(const uint8_t* Data, size_t Size);
+QUIDLET_EXPORT String Utf16ToUtf8(const uint8_t* Data, size_t Units); // little-endian units; bad pairs become U+FFFD
+QUIDLET_EXPORT bool IsAscii(const String& S);
+QUIDLET_EXPORT String ValueTypeName(TValueType Type);
 
 } // namespace quidlet
 

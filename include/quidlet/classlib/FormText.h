@@ -14,6 +14,7 @@
 // an exponent and an optional suffix: none = Extended, s = Single,
 // c = Currency, d = Date, r = Double.
 
+#include <quidlet/Export.h>
 #include <cstdint>
 #include <vector>
 
@@ -22,17 +23,17 @@
 namespace quidlet {
 
 // A syntax error in the text form; the message ends with the line and column.
-class EParserError : public EReadError {
+class QUIDLET_EXPORT EParserError : public EReadError {
 public:
   using EReadError::EReadError;
   const char* ClassName() const noexcept override { return "EParserError"; }
 };
 
-bool IsBinaryFormStream(const std::vector<uint8_t>& Data); // starts with "TPF0"
+QUIDLET_EXPORT bool IsBinaryFormStream(const std::vector<uint8_t>& Data); // starts with "TPF0"
 // EReadError with the byte offset for a bad stream.
-String ObjectBinaryToText(const std::vector<uint8_t>& Binary);
+QUIDLET_EXPORT String ObjectBinaryToText(const std::vector<uint8_t>& Binary);
 // EParserError with line and column for bad text.
-std::vector<uint8_t> ObjectTextToBinary(const String& Text);
+QUIDLET_EXPORT std::vector<uint8_t> ObjectTextToBinary(const String& Text);
 
 } // namespace quidlet
 

@@ -2,6 +2,7 @@
 #pragma once
 // Writing components as form streams ("TPF0").
 
+#include <quidlet/Export.h>
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace quidlet {
 // Root and, through GetChildren, its children: each published property that
 // its stored-condition allows and that differs from its default (or has
 // none); nested objects as dotted names, events by the bound method's name.
-std::vector<uint8_t> WriteComponentToStream(TComponent* Root);
+QUIDLET_EXPORT std::vector<uint8_t> WriteComponentToStream(TComponent* Root);
 
 } // namespace quidlet
 

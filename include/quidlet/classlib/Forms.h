@@ -3,6 +3,7 @@
 // Forms (top-level windows), the application object with its message loop
 // and error reporting, and the screen.
 
+#include <quidlet/Export.h>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -25,7 +26,7 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 QUIDLET_DECLARE_EXCEPTION(EResNotFound, Exception);
 
-class TForm : public TWinControl {
+class QUIDLET_EXPORT TForm : public TWinControl {
   QUIDLET_OBJECT(TForm, TWinControl)
 
 public:
@@ -137,7 +138,7 @@ private:
 
 using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
 
-class TApplication : public TComponent {
+class QUIDLET_EXPORT TApplication : public TComponent {
   QUIDLET_OBJECT(TApplication, TComponent)
 
 public:
@@ -213,9 +214,9 @@ private:
   int FNextObserverId = 0;
 };
 
-extern TApplication* Application;
+extern QUIDLET_EXPORT TApplication* Application;
 
-class TScreen : public TComponent {
+class QUIDLET_EXPORT TScreen : public TComponent {
   QUIDLET_OBJECT(TScreen, TComponent)
 
 public:
@@ -230,7 +231,7 @@ public:
   TForm* Forms(int Index) const;
 };
 
-extern TScreen* Screen;
+extern QUIDLET_EXPORT TScreen* Screen;
 
 } // namespace quidlet
 #include <quidlet/classlib/WinNamesEnd.h>

@@ -3,6 +3,7 @@
 // Colours, fonts, pens, brushes and bitmaps: plain settings objects that the
 // controls copy into their peers.
 
+#include <quidlet/Export.h>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -66,14 +67,14 @@ constexpr TColor cl3DLight = clSystemColor | 22;
 constexpr TColor clInfoText = clSystemColor | 23;
 constexpr TColor clInfoBk = clSystemColor | 24;
 
-bool ColorToIdent(TColor Color, String& Ident);
-bool IdentToColor(const String& Ident, TColor& Color);
+QUIDLET_EXPORT bool ColorToIdent(TColor Color, String& Ident);
+QUIDLET_EXPORT bool IdentToColor(const String& Ident, TColor& Color);
 // The colour's name, or "$00BBGGRR".
-String ColorToString(TColor Color);
+QUIDLET_EXPORT String ColorToString(TColor Color);
 // A colour name or a number ("$80000005", "255"); EConvertError otherwise.
-TColor StringToColor(const String& S);
+QUIDLET_EXPORT TColor StringToColor(const String& S);
 // The $00BBGGRR value a colour shows as (system colours through the palette).
-TColor ColorToRGB(TColor Color);
+QUIDLET_EXPORT TColor ColorToRGB(TColor Color);
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
@@ -85,7 +86,7 @@ constexpr TFontCharset DEFAULT_CHARSET = 1;
 constexpr TFontCharset SYMBOL_CHARSET = 2;
 constexpr TFontCharset OEM_CHARSET = 255;
 
-class TGraphicsObject : public TPersistent {
+class QUIDLET_EXPORT TGraphicsObject : public TPersistent {
   QUIDLET_OBJECT(TGraphicsObject, TPersistent)
 
 public:
@@ -95,7 +96,7 @@ protected:
   void Changed();
 };
 
-class TFont : public TGraphicsObject {
+class QUIDLET_EXPORT TFont : public TGraphicsObject {
   QUIDLET_OBJECT(TFont, TGraphicsObject)
 
 public:
@@ -133,7 +134,7 @@ private:
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
 QUIDLET_ENUM_NAMES(TPenStyle, "psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear")
 
-class TPen : public TGraphicsObject {
+class QUIDLET_EXPORT TPen : public TGraphicsObject {
   QUIDLET_OBJECT(TPen, TGraphicsObject)
 
 public:
@@ -154,7 +155,7 @@ private:
 enum TBrushStyle { bsSolid, bsClear };
 QUIDLET_ENUM_NAMES(TBrushStyle, "bsSolid", "bsClear")
 
-class TBrush : public TGraphicsObject {
+class QUIDLET_EXPORT TBrush : public TGraphicsObject {
   QUIDLET_OBJECT(TBrush, TGraphicsObject)
 
 public:
@@ -173,7 +174,7 @@ QUIDLET_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
 
 // A picture held as a complete bitmap file (kept byte for byte, so a loaded
 // picture writes back unchanged) and its decoded image.
-class TBitmap : public TGraphicsObject {
+class QUIDLET_EXPORT TBitmap : public TGraphicsObject {
   QUIDLET_OBJECT(TBitmap, TGraphicsObject)
 
 public:

@@ -10,6 +10,7 @@
 // items as nested objects of the menu; a caption of "-" is a separator and
 // "&" marks the accelerator letter ("&&" is an ampersand).
 
+#include <quidlet/Export.h>
 #include <memory>
 
 #include <quidlet/classlib/Classes.h>
@@ -30,12 +31,12 @@ constexpr TShortCut scShift = 0x2000;
 constexpr TShortCut scCtrl = 0x4000;
 constexpr TShortCut scAlt = 0x8000;
 constexpr TShortCut scNone = 0;
-TShortCut ShortCut(Word Key, TShiftState Shift);
-void ShortCutToKey(TShortCut ShortCut, Word& Key, TShiftState& Shift);
+QUIDLET_EXPORT TShortCut ShortCut(Word Key, TShiftState Shift);
+QUIDLET_EXPORT void ShortCutToKey(TShortCut ShortCut, Word& Key, TShiftState& Shift);
 // The caption as it reads, without its accelerator marks ("&Copy" -> "Copy", "&&" -> "&").
-String StripHotkey(const String& Caption);
+QUIDLET_EXPORT String StripHotkey(const String& Caption);
 
-class TMenuItem : public TComponent {
+class QUIDLET_EXPORT TMenuItem : public TComponent {
   QUIDLET_OBJECT(TMenuItem, TComponent)
 
 public:
@@ -95,7 +96,7 @@ private:
   TMenu* FMenu = nullptr; // set on a menu's root item only
 };
 
-class TMenu : public TComponent {
+class QUIDLET_EXPORT TMenu : public TComponent {
   QUIDLET_OBJECT(TMenu, TComponent)
 
 public:
@@ -111,7 +112,7 @@ private:
   std::unique_ptr<TMenuItem> FItems;
 };
 
-class TPopupMenu : public TMenu {
+class QUIDLET_EXPORT TPopupMenu : public TMenu {
   QUIDLET_OBJECT(TPopupMenu, TMenu)
 
 public:

@@ -4,6 +4,7 @@
 // library's message model. Toolkit events become these records at one boundary
 // (the widget set's peers) and reach a control's WndProc.
 
+#include <quidlet/Export.h>
 #include <cstdint>
 
 #include <quidlet/rtl/SysUtils.h>
@@ -11,7 +12,7 @@
 #include <quidlet/classlib/WinNamesBegin.h>
 namespace quidlet {
 
-struct TMessage {
+struct QUIDLET_EXPORT TMessage {
   uint32_t Msg = 0;
   uintptr_t WParam = 0;
   intptr_t LParam = 0;
@@ -62,7 +63,7 @@ constexpr uint32_t WM_UNDO = 0x0304;
 // WM_PASTE with LParam 0 pastes the clipboard. Text from elsewhere (a drop,
 // the primary selection) comes as LParam = const TPasteSource*, so that every
 // way of pasting meets the same handler and the same gate.
-struct TPasteSource {
+struct QUIDLET_EXPORT TPasteSource {
   String Text;
   int Position = -1; // the character position it goes to; -1: the caret or selection
 };

@@ -4,6 +4,7 @@
 // platform/winapi need, answered by the widget set; and the overrides
 // through which tests fix them.
 
+#include <quidlet/Export.h>
 #include <functional>
 
 #include <quidlet/classlib/Classes.h>
@@ -12,35 +13,35 @@
 namespace quidlet {
 
 // Height and width of the primary screen in pixels.
-int PrimaryScreenHeight();
-int PrimaryScreenWidth();
+QUIDLET_EXPORT int PrimaryScreenHeight();
+QUIDLET_EXPORT int PrimaryScreenWidth();
 // The part of the screen holding Point that windows may use (panels and
 // docks left out), in screen coordinates; the nearest screen's when Point is
 // on none. With the screen height overridden: the primary screen that high.
 // On Wayland, where no client knows where its windows are: no bounds at all.
-TRect ScreenWorkAreaAt(TPoint Point);
+QUIDLET_EXPORT TRect ScreenWorkAreaAt(TPoint Point);
 // The mouse cursor's position in screen coordinates.
-TPoint MouseCursorPos();
+QUIDLET_EXPORT TPoint MouseCursorPos();
 // The clipboard's text; empty when it holds none.
-String ClipboardText();
+QUIDLET_EXPORT String ClipboardText();
 // The font a screen device context starts with (the "system font").
-const TFont& SystemFont();
+QUIDLET_EXPORT const TFont& SystemFont();
 // The text height (ascent + descent) of a font, in pixels.
-int FontTextHeight(const TFont& Font);
+QUIDLET_EXPORT int FontTextHeight(const TFont& Font);
 // Width in pixels of Text drawn in Font.
-int FontTextWidth(const TFont& Font, const String& Text);
+QUIDLET_EXPORT int FontTextWidth(const TFont& Font, const String& Text);
 
 // Test overrides; Clear... restores the real value.
-void OverrideScreenHeight(int Height);
-void ClearScreenHeightOverride();
-void OverrideCursorPos(TPoint Pos);
-void ClearCursorPosOverride();
+QUIDLET_EXPORT void OverrideScreenHeight(int Height);
+QUIDLET_EXPORT void ClearScreenHeightOverride();
+QUIDLET_EXPORT void OverrideCursorPos(TPoint Pos);
+QUIDLET_EXPORT void ClearCursorPosOverride();
 // The system font's description; FontTextHeight then measures it as any font.
-void OverrideSystemFont(const TFont& Font);
-void ClearSystemFontOverride();
+QUIDLET_EXPORT void OverrideSystemFont(const TFont& Font);
+QUIDLET_EXPORT void ClearSystemFontOverride();
 // Replaces FontTextHeight's measurement (for every font, the system font
 // included); an empty function restores it.
-void OverrideFontTextHeight(std::function<int(const TFont& Font)> Measure);
+QUIDLET_EXPORT void OverrideFontTextHeight(std::function<int(const TFont& Font)> Measure);
 
 } // namespace quidlet
 

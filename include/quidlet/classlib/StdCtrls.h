@@ -13,6 +13,7 @@
 // rectangle: the text keeps Left pixels from the left edge and
 // (client width - Right) from the right.
 
+#include <quidlet/Export.h>
 #include <quidlet/classlib/Controls.h>
 
 #include <quidlet/classlib/WinNamesBegin.h>
@@ -20,7 +21,7 @@ namespace quidlet {
 
 class TWSCustomEdit;
 
-class TCustomEdit : public TWinControl {
+class QUIDLET_EXPORT TCustomEdit : public TWinControl {
   QUIDLET_OBJECT(TCustomEdit, TWinControl)
 
 public:
@@ -124,7 +125,7 @@ private:
   char16_t FPendingHighSurrogate = 0;
 };
 
-class TEdit : public TCustomEdit {
+class QUIDLET_EXPORT TEdit : public TCustomEdit {
   QUIDLET_OBJECT(TEdit, TCustomEdit)
 
 public:
@@ -135,7 +136,7 @@ enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 QUIDLET_ENUM_NAMES(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
 
 // Static text on its parent. With AutoSize (the default) it takes the size of its caption.
-class TLabel : public TGraphicControl {
+class QUIDLET_EXPORT TLabel : public TGraphicControl {
   QUIDLET_OBJECT(TLabel, TGraphicControl)
 
 public:

@@ -2,6 +2,7 @@
 #pragma once
 // Byte streams: the minimum the pictures and form descriptions need.
 
+#include <quidlet/Export.h>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -10,7 +11,7 @@
 
 namespace quidlet {
 
-class TStream {
+class QUIDLET_EXPORT TStream {
 public:
   virtual ~TStream() = default;
   // Reads up to Count bytes; returns how many were read.
@@ -26,7 +27,7 @@ public:
   std::vector<uint8_t> ReadRest();
 };
 
-class TMemoryStream : public TStream {
+class QUIDLET_EXPORT TMemoryStream : public TStream {
 public:
   TMemoryStream() = default;
   explicit TMemoryStream(std::vector<uint8_t> Data) : FData(std::move(Data)) {}

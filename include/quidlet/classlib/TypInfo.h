@@ -21,6 +21,7 @@
 // Getters and setters may be member functions or data members (also private
 // ones: the block is a member function of the class).
 
+#include <quidlet/Export.h>
 #include <any>
 #include <atomic>
 #include <cstdint>
@@ -43,20 +44,20 @@ enum TTypeKind { tkInteger, tkBoolean, tkEnumeration, tkSet, tkString, tkClass, 
 
 // Integer values with names (colours, charsets, cursors): written by name
 // where one exists, else as a number.
-struct TIdentMapEntry {
+struct QUIDLET_EXPORT TIdentMapEntry {
   int32_t Value;
   const char* Name;
 };
 using TIdentMap = std::vector<TIdentMapEntry>;
 using TIdentMapFunc = const TIdentMap& (*)();
-bool IntToIdent(int32_t Value, String& Ident, const TIdentMap& Map);
-bool IdentToInt(const String& Ident, int32_t& Value, const TIdentMap& Map);
-const TIdentMap& ColorIdentMap();   // Graphics.cpp
-const TIdentMap& CharsetIdentMap(); // Graphics.cpp
+QUIDLET_EXPORT bool IntToIdent(int32_t Value, String& Ident, const TIdentMap& Map);
+QUIDLET_EXPORT bool IdentToInt(const String& Ident, int32_t& Value, const TIdentMap& Map);
+QUIDLET_EXPORT const TIdentMap& ColorIdentMap();   // Graphics.cpp
+QUIDLET_EXPORT const TIdentMap& CharsetIdentMap(); // Graphics.cpp
 
 using TBytes = std::vector<uint8_t>;
 
-struct TPropInfo {
+struct QUIDLET_EXPORT TPropInfo {
   String Name;
   TTypeKind Kind = tkInteger;
   const TEnumType* EnumType = nullptr; // tkEnumeration, tkSet
@@ -83,14 +84,14 @@ struct TPropInfo {
   bool Writable() const;
 };
 
-struct TFieldInfo {
+struct QUIDLET_EXPORT TFieldInfo {
   String Name;
   TClass (*FieldClass)() = nullptr;
   std::function<TComponent*(const TObject*)> Get;
   std::function<void(TObject*, TComponent*)> Set;
 };
 
-struct TMethodInfo {
+struct QUIDLET_EXPORT TMethodInfo {
   String Name;
   std::type_index Type;
   std::function<std::any(TObject* Self)> Bind;
@@ -104,7 +105,7 @@ struct TPropTables;
 // lists its base's entries where they are and owns only those it declares or
 // changes (TClassInfo::OwnProps), so a property is stored once, not once for
 // every descendant.
-class TPropList {
+class QUIDLET_EXPORT TPropList {
   using TItems = std::vector<const TPropInfo*>;
 
 public:
@@ -144,7 +145,7 @@ private:
   TItems FItems;
 };
 
-struct TClassInfo {
+struct QUIDLET_EXPORT TClassInfo {
   String Name;
   TClass Parent = nullptr;
   std::function<TComponent*(TComponent* Owner)> Create; // empty unless a concrete component class
@@ -166,23 +167,23 @@ struct TClassInfo {
 
 // Names of event types for messages ("TNotifyEvent"); those of Classes.h
 // are known, others are added by whoever declares them.
-void RegisterEventTypeName(std::type_index Type, const String& Name);
+QUIDLET_EXPORT void RegisterEventTypeName(std::type_index Type, const String& Name);
 template <typename E>
 void RegisterEventType(const String& Name) { RegisterEventTypeName(typeid(E), Name); }
-String EventTypeName(std::type_index Type);
+QUIDLET_EXPORT String EventTypeName(std::type_index Type);
 
 // Generic access, as the reader and writer use it.
-const TPropInfo* GetPropInfo(const TObject* Instance, const String& Name);
-String GetEnumName(const TEnumType& Type, int64_t Value);
-int GetEnumValue(const TEnumType& Type, const String& Name); // -1 when no such name
-bool IsStoredProp(const TObject* Instance, const TPropInfo& Prop);
-bool IsDefaultPropValue(const TObject* Instance, const TPropInfo& Prop);
+QUIDLET_EXPORT const TPropInfo* GetPropInfo(const TObject* Instance, const String& Name);
+QUIDLET_EXPORT String GetEnumName(const TEnumType& Type, int64_t Value);
+QUIDLET_EXPORT int GetEnumValue(const TEnumType& Type, const String& Name); // -1 when no such name
+QUIDLET_EXPORT bool IsStoredProp(const TObject* Instance, const TPropInfo& Prop);
+QUIDLET_EXPORT bool IsDefaultPropValue(const TObject* Instance, const TPropInfo& Prop);
 // Binds the event Prop of Instance to Root's published method MethodName;
 // fails with EReadError when Root has no such method or its signature differs.
 // An empty MethodName clears the event.
-void SetMethodProp(TObject* Instance, const TPropInfo& Prop, TObject* Root, const String& MethodName);
+QUIDLET_EXPORT void SetMethodProp(TObject* Instance, const TPropInfo& Prop, TObject* Root, const String& MethodName);
 // The bound method's name, or "" (unassigned, or assigned by code).
-String GetMethodPropName(const TObject* Instance, const TPropInfo& Prop);
+QUIDLET_EXPORT String GetMethodPropName(const TObject* Instance, const TPropInfo& Prop);
 
 namespace quidlet_detail {
 
@@ -239,7 +240,7 @@ struct MethodTraits<R (K::*)(A...)> {
 
 // The class-independent part of registration, kept out of the builder
 // template so that it is compiled once.
-struct TPropTables {
+struct QUIDLET_EXPORT TPropTables {
   static void Inherit(TClassInfo& Info, const TClassInfo& Parent);
   // A property of the same name as a published one of the base replaces it
   // in place; one the base only declared moves to the end.

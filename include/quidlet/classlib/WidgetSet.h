@@ -11,6 +11,7 @@
 // DefaultHandler, which the library calls at the end of a message's chain:
 // the library never sees a toolkit event.
 
+#include <quidlet/Export.h>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,7 +47,7 @@ class TWSForm;
 // The peer of a control: one toolkit widget. Each kind of control with a peer
 // of its own has an interface below, derived (plainly) from this one or from
 // TWSWinControl, and an As...() that gives it.
-class TWSControl {
+class QUIDLET_EXPORT TWSControl {
 public:
   virtual ~TWSControl() = default;
 
@@ -103,7 +104,7 @@ public:
 };
 
 // A control (or a menu) owns its peer through these: letting it go calls Destroy().
-struct TPeerDeleter {
+struct QUIDLET_EXPORT TPeerDeleter {
   template <typename TPeer>
   void operator()(TPeer* Peer) const
   {
@@ -112,7 +113,7 @@ struct TPeerDeleter {
 };
 using TPeerPtr = std::unique_ptr<TWSControl, TPeerDeleter>;
 
-class TWSWinControl : public TWSControl {
+class QUIDLET_EXPORT TWSWinControl : public TWSControl {
 public:
   TWSWinControl* AsWinControl() override { return this; }
   // Makes the window holding the control the active one, when it is shown.
@@ -125,7 +126,7 @@ public:
 
 // The toolkit's line edit. Positions and lengths count the toolkit's
 // characters (TWidgetSet::TextLength).
-class TWSCustomEdit : public TWSWinControl {
+class QUIDLET_EXPORT TWSCustomEdit : public TWSWinControl {
 public:
   TWSCustomEdit* AsEdit() override { return this; }
   virtual String Text() const = 0;
@@ -162,14 +163,14 @@ public:
   virtual int PositionAt(TPoint ClientPoint) const = 0;
 };
 
-class TWSSpeedButton : public TWSControl {
+class QUIDLET_EXPORT TWSSpeedButton : public TWSControl {
 public:
   TWSSpeedButton* AsSpeedButton() override { return this; }
   // The control's picture changed.
   virtual void GlyphChanged() = 0;
 };
 
-class TWSForm : public TWSWinControl {
+class QUIDLET_EXPORT TWSForm : public TWSWinControl {
 public:
   TWSForm* AsForm() override { return this; }
   // Frame and fixed size from the border style.
@@ -185,7 +186,7 @@ public:
   virtual void FocusWindow() = 0;
 };
 
-class TWSPopupMenu {
+class QUIDLET_EXPORT TWSPopupMenu {
 public:
   virtual ~TWSPopupMenu() = default;
   // Shows the menu's items at a screen position and returns at once.
@@ -197,7 +198,7 @@ public:
 using TMenuPeerPtr = std::unique_ptr<TWSPopupMenu, TPeerDeleter>;
 
 // A drawing surface bound to a paint in progress (TCanvas draws on it).
-class TWSCanvas {
+class QUIDLET_EXPORT TWSCanvas {
 public:
   virtual ~TWSCanvas() = default;
   virtual void Rectangle(const TRect& R, const TPen& Pen, const TBrush& Brush) = 0;
@@ -206,7 +207,7 @@ public:
 };
 
 // A decoded picture. Copies share the pixels.
-class TWSImage {
+class QUIDLET_EXPORT TWSImage {
 public:
   virtual ~TWSImage() = default;
   virtual int Width() const = 0;
@@ -218,7 +219,7 @@ public:
 
 // The toolkit: its application and event loop, the peers' factory, text and
 // images, the screens and the clipboard.
-class TWidgetSet {
+class QUIDLET_EXPORT TWidgetSet {
 public:
   virtual ~TWidgetSet() = default;
 
@@ -281,10 +282,10 @@ public:
 };
 
 // The widget set the program was linked with; EWidgetSetError when none is.
-TWidgetSet& WidgetSet();
-bool HasWidgetSet();
+QUIDLET_EXPORT TWidgetSet& WidgetSet();
+QUIDLET_EXPORT bool HasWidgetSet();
 // Called once by a widget set when the program starts.
-void RegisterWidgetSet(TWidgetSet* Set);
+QUIDLET_EXPORT void RegisterWidgetSet(TWidgetSet* Set);
 
 } // namespace quidlet
 #include <quidlet/classlib/WinNamesEnd.h>

@@ -8,6 +8,7 @@
 // TFixedNum: held in place with a fixed capacity, for the reader's exact
 // comparisons, which then allocate nothing.
 
+#include <quidlet/Export.h>
 #include <quidlet/rtl/UInt128.h>
 
 #include <cstdint>
@@ -15,7 +16,7 @@
 
 namespace quidlet {
 
-class TBigNum {
+class QUIDLET_EXPORT TBigNum {
 public:
   TBigNum() = default;
   explicit TBigNum(uint64_t Value) { if (Value) FLimbs.push_back(Value); }
@@ -47,7 +48,7 @@ private:
 // At most Capacity words: enough for any integer below 2^16640, which covers
 // every value the reader compares (Extended values and their halfway points
 // lie below 2^16385, and their fractions have at most 16446 bits).
-class TFixedNum {
+class QUIDLET_EXPORT TFixedNum {
 public:
   static constexpr int Capacity = 264;
 

@@ -9,6 +9,7 @@
 // x87 defaults with those exceptions unmasked would; underflow and inexact
 // results pass silently.
 
+#include <quidlet/Export.h>
 #include <quidlet/rtl/SoftExtended.h>
 
 #include <cfloat>
@@ -39,21 +40,21 @@ static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384,
 using Extended = long double;
 #endif
 
-Extended ExtAdd(Extended A, Extended B);
-Extended ExtSub(Extended A, Extended B);
-Extended ExtMul(Extended A, Extended B);
-Extended ExtDiv(Extended A, Extended B);
-Extended ExtSqrt(Extended A);
+QUIDLET_EXPORT Extended ExtAdd(Extended A, Extended B);
+QUIDLET_EXPORT Extended ExtSub(Extended A, Extended B);
+QUIDLET_EXPORT Extended ExtMul(Extended A, Extended B);
+QUIDLET_EXPORT Extended ExtDiv(Extended A, Extended B);
+QUIDLET_EXPORT Extended ExtSqrt(Extended A);
 
 // |A|, the sign bit cleared (also of a NaN).
 inline Extended ExtAbs(Extended A) { return ExtSignBit(A) ? -A : A; }
 
 // Builds an Extended from its 64-bit significand and biased exponent (positive).
-Extended ExtFromBits(unsigned long long Significand, unsigned BiasedExponent);
+QUIDLET_EXPORT Extended ExtFromBits(unsigned long long Significand, unsigned BiasedExponent);
 // The ten bytes of the x87 memory layout (significand, then sign and
 // exponent, little-endian), as stored forms hold them, and back.
-Extended ExtFromBytes(const unsigned char* Bytes);
-void ExtToBytes(Extended Value, unsigned char* Bytes);
+QUIDLET_EXPORT Extended ExtFromBytes(const unsigned char* Bytes);
+QUIDLET_EXPORT void ExtToBytes(Extended Value, unsigned char* Bytes);
 
 } // namespace quidlet
 

@@ -3,6 +3,7 @@
 // The parts of a finite, non-negative Extended: Value = Significand * 2^Exponent,
 // with the denormals (and zero) at the lowest exponent. Internal.
 
+#include <quidlet/Export.h>
 #include <quidlet/rtl/Extended.h>
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace quidlet {
 constexpr int ExtMinExponent = -16445; // exponent of the denormals and of LDBL_MIN's significand
 constexpr int ExtMaxExponent = 16320;  // LDBL_MAX = (2^64 - 1) * 2^16320
 
-struct TExtParts {
+struct QUIDLET_EXPORT TExtParts {
   uint64_t Significand;
   int Exponent;
   bool Normal;

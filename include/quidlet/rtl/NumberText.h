@@ -4,6 +4,7 @@
 // is written into it. Both are exact and locale-independent C++ code; only the
 // decimal separator comes from the user's regional settings.
 
+#include <quidlet/Export.h>
 #include <quidlet/rtl/Extended.h>
 #include <quidlet/rtl/SysUtils.h>
 
@@ -12,25 +13,25 @@
 namespace quidlet {
 
 // The decimal symbol of the user's regional settings, "." when there is none.
-char DecimalSeparator();
+QUIDLET_EXPORT char DecimalSeparator();
 // Overrides the separator (0 restores the regional one); for tests and hosts.
-void SetDecimalSeparator(char Separator);
+QUIDLET_EXPORT void SetDecimalSeparator(char Separator);
 
 // Reads number text; raises EConvertError "'%s' is not a valid floating point value".
-Extended StrToFloat(std::string_view Text);
-Extended StrToFloat(std::string_view Text, char Separator);
+QUIDLET_EXPORT Extended StrToFloat(std::string_view Text);
+QUIDLET_EXPORT Extended StrToFloat(std::string_view Text, char Separator);
 // Like StrToFloat, but reports failure instead of raising.
-bool TryStrToFloat(std::string_view Text, Extended& Value, char Separator);
-bool TryStrToFloat(std::string_view Text, Extended& Value);
+QUIDLET_EXPORT bool TryStrToFloat(std::string_view Text, Extended& Value, char Separator);
+QUIDLET_EXPORT bool TryStrToFloat(std::string_view Text, Extended& Value);
 
 // Writes the general format with 15 significant digits.
-String FloatToStr(Extended Value);
-String FloatToStr(Extended Value, char Separator);
+QUIDLET_EXPORT String FloatToStr(Extended Value);
+QUIDLET_EXPORT String FloatToStr(Extended Value, char Separator);
 
 // C's "%.*g" form with Precision significant digits (at least 1), exact,
 // ties to even, with '.': the text forms' numbers, the same on every
 // processor. Slow for values far from 1 (exact big-number digits).
-String FloatToStrG(Extended Value, int Precision);
+QUIDLET_EXPORT String FloatToStrG(Extended Value, int Precision);
 
 } // namespace quidlet
 

@@ -3,13 +3,14 @@
 // Powers of ten as 128-bit binary approximations, for reading and writing
 // number text on integers. Internal to the run-time library.
 
+#include <quidlet/Export.h>
 #include <cstdint>
 
 namespace quidlet {
 
 // 10^Q lies in [Mantissa, Mantissa + Pow10ErrorUlps) * 2^Exponent, with the top
 // bit of Mantissa set; the bound is 0 where the power is exact (Exact).
-struct TPow10 {
+struct QUIDLET_EXPORT TPow10 {
   uint64_t Hi;
   uint64_t Lo;
   int Exponent;
@@ -24,7 +25,7 @@ constexpr int Pow10ErrorUlps = 8;
 
 // Q in [Pow10Min, Pow10Max]. Made on first use: 10^-400..10^400 ready, the
 // rest from two short tables.
-TPow10 Pow10(int Q);
+QUIDLET_EXPORT TPow10 Pow10(int Q);
 
 } // namespace quidlet
 

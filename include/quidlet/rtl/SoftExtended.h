@@ -8,13 +8,14 @@
 // ten bytes are the x87 memory layout (significand, then sign and exponent,
 // little-endian), the rest zero, as a long double's are on x86-64.
 
+#include <quidlet/Export.h>
 #include <bit>
 #include <compare>
 #include <cstdint>
 
 namespace quidlet {
 
-class TSoftExtended {
+class QUIDLET_EXPORT TSoftExtended {
 public:
   TSoftExtended() = default;
   TSoftExtended(int Value) : TSoftExtended(static_cast<long long>(Value)) {}

@@ -3,6 +3,7 @@
 // The run-time library's exceptions. Each carries the message the user sees;
 // ClassName() gives the class's own name, as the class library reports it.
 
+#include <quidlet/Export.h>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@ namespace quidlet {
 
 using String = std::string;
 
-class Exception : public std::exception {
+class QUIDLET_EXPORT Exception : public std::exception {
 public:
   explicit Exception(String Msg) : FMessage(std::move(Msg)) {}
   const String& Message() const noexcept { return FMessage; }
@@ -25,7 +26,7 @@ private:
 // Base may be qualified (quidlet::Exception): its constructors are inherited
 // through an alias, as "using quidlet::Exception::quidlet::Exception" is no name.
 #define QUIDLET_DECLARE_EXCEPTION(Name, Base)                                  \
-  class Name : public Base {                                                   \
+  class QUIDLET_EXPORT Name : public Base {                                    \
     using QuidletBase = Base;                                                  \
                                                                                \
   public:                                                                      \
@@ -44,13 +45,13 @@ QUIDLET_DECLARE_EXCEPTION(EWriteError, EFilerError);
 QUIDLET_DECLARE_EXCEPTION(EInvalidOperation, Exception);
 
 // Format with %s placeholders only, as the library's messages use them.
-String FormatMessage(const char* Pattern, std::initializer_list<String> Args);
+QUIDLET_EXPORT String FormatMessage(const char* Pattern, std::initializer_list<String> Args);
 
 // Identifiers compare and fold in ASCII only, whatever the C locale, so a
 // name in a stored description means the same thing on every machine.
 inline char AsciiLower(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
 inline char AsciiUpper(char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; }
-bool SameTextOfLength(const char* A, const char* B, std::size_t Length);
+QUIDLET_EXPORT bool SameTextOfLength(const char* A, const char* B, std::size_t Length);
 // Names are mostly told apart by their lengths, so that test is inlined
 // wherever names are looked up; a size-optimised build would not inline it.
 // Views, so that a table's C-string names are compared without a copy.

@@ -6,6 +6,7 @@
 // standard C++ whose only helpers, the 64x64-bit product and the 128/64-bit
 // quotient, use a compiler builtin where one exists. Internal.
 
+#include <quidlet/Export.h>
 #include <bit>
 #include <compare>
 #include <cstdint>
@@ -102,7 +103,7 @@ inline uint64_t Div128(uint64_t High, uint64_t Low, uint64_t Divisor, uint64_t& 
 #endif
 }
 
-class TUInt128 {
+class QUIDLET_EXPORT TUInt128 {
 public:
   constexpr TUInt128() = default;
   constexpr TUInt128(uint64_t Value) : FLo(Value) {}

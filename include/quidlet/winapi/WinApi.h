@@ -2,6 +2,7 @@
 #pragma once
 // The few Windows calls the control makes, over the class library.
 
+#include <quidlet/Export.h>
 #include <cstdint>
 
 #include <quidlet/classlib/Classes.h>
@@ -28,7 +29,7 @@ using HDC = HDC__*;
 using HGDIOBJ = const void*;
 using HFONT = const TFont*;
 
-struct TEXTMETRIC {
+struct QUIDLET_EXPORT TEXTMETRIC {
   LONG tmHeight = 0;
   LONG tmAscent = 0;
   LONG tmDescent = 0;
@@ -46,24 +47,24 @@ constexpr int SM_CYBORDER = 6;
 // Queues the message for the window; it is handled after the current
 // message, if the window still exists then. FALSE for a handle whose window
 // is gone (nothing is queued).
-BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+QUIDLET_EXPORT BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // Handles the message now and returns its result (0 for a window that is gone).
-LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+QUIDLET_EXPORT LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // The window that has the keyboard focus, or nullptr.
-HWND GetFocus();
+QUIDLET_EXPORT HWND GetFocus();
 
 // GetDC(nullptr): the screen's context, starting with the system font.
-HDC GetDC(HWND hWnd);
-int ReleaseDC(HWND hWnd, HDC hDC);
+QUIDLET_EXPORT HDC GetDC(HWND hWnd);
+QUIDLET_EXPORT int ReleaseDC(HWND hWnd, HDC hDC);
 // Selects a font (HFONT) into the context; returns the previous one.
-HGDIOBJ SelectObject(HDC hDC, HGDIOBJ Object);
+QUIDLET_EXPORT HGDIOBJ SelectObject(HDC hDC, HGDIOBJ Object);
 // tmHeight is the selected font's text height (ascent + descent).
-BOOL GetTextMetricsA(HDC hDC, TEXTMETRIC* Metrics);
+QUIDLET_EXPORT BOOL GetTextMetricsA(HDC hDC, TEXTMETRIC* Metrics);
 
-int GetSystemMetrics(int Index);
-BOOL GetCursorPos(TPoint* Point);
+QUIDLET_EXPORT int GetSystemMetrics(int Index);
+QUIDLET_EXPORT BOOL GetCursorPos(TPoint* Point);
 // Left and top edges inside, right and bottom edges outside.
-BOOL PtInRect(const TRect* Rect, TPoint Point);
+QUIDLET_EXPORT BOOL PtInRect(const TRect* Rect, TPoint Point);
 
 } // namespace quidlet
 #include <quidlet/classlib/WinNamesEnd.h>

@@ -50,7 +50,7 @@ void SetOwnFont(QWidget* w, const QFont& font);
 // The peers inside w apply their fonts and/or colours again.
 void ReapplyChildren(QWidget* w, bool fonts, bool colors);
 
-class ControlPeer {
+class QUIDLET_EXPORT ControlPeer {
 public:
   explicit ControlPeer(TControl* control) : m_control(control) { InstallAccessibleFactory(); }
   ControlPeer(const ControlPeer&) = delete;

@@ -18,7 +18,7 @@ class ControlPeer;
 
 // The handle standing for a host widget (the same one every time while the
 // widget lives); nullptr for nullptr. FindControl finds no control for it.
-HWND HostWindowHandle(QWidget* Host);
+QUIDLET_EXPORT HWND HostWindowHandle(QWidget* Host);
 // The host widget of a handle, or nullptr (a control's handle, or a widget gone).
 QWidget* HostWidget(HWND Handle);
 
