@@ -481,6 +481,8 @@ void TCustomEdit::EditChar(TMessage& Message)
     if (!FPendingHighSurrogate) return;
     AppendUtf8(text, 0x10000 + ((uint32_t(FPendingHighSurrogate) - 0xD800) << 10) + (uint32_t(ch) - 0xDC00));
     length = 2;
+  } else if (ch < 0x80) {
+    text.assign(1, static_cast<char>(ch));
   } else {
     AppendUtf8(text, ch);
   }

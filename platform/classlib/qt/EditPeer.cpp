@@ -12,7 +12,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -45,10 +44,10 @@ EditPeer::EditPeer(TCustomEdit* control, const TCreateParams& params)
   else
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   setReadOnly(params.Style & ES_READONLY);
-  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
-    if (m_ownChange) return;
-    call(nullptr, [&] { edit()->PeerTextChanged(text.toStdString()); });
-  });
+  // Only the line edit's own editing: the control's changes are made with
+  // the signals blocked.
+  connect(this, &QLineEdit::textChanged, this,
+          [this](const QString& text) { call(nullptr, [&] { edit()->PeerTextChanged(text.toStdString()); }); });
 }
 
 TCustomEdit* EditPeer::edit() const { return static_cast<TCustomEdit*>(m_control); }
@@ -103,7 +102,7 @@ bool EditPeer::InsertText(const String& value, int room)
     if (!text.isEmpty() && text.back().isHighSurrogate()) text.chop(1);
   }
   const qsizetype expected = QLineEdit::text().size() - selectionLength() + text.size();
-  const QScopedValueRollback own(m_ownChange, true);
+  const QSignalBlocker own(this);
   insert(text);
   return QLineEdit::text().size() == expected;
 }
@@ -211,7 +210,7 @@ void EditPeer::DefaultHandler(TMessage& message)
 
 void EditPeer::setTextQuietly(const QString& text)
 {
-  const QScopedValueRollback own(m_ownChange, true);
+  const QSignalBlocker own(this);
   setText(text);
 }
 

@@ -81,7 +81,6 @@ private:
   void paintShownText();
 
   uint32_t m_style;
-  bool m_ownChange = false; // textChanged is the control's own echo
   bool m_madeWithText = true; // until the first ApplyText()
   QString m_shownText;
   bool m_composing = false;   // an input method's text is being shown
