@@ -883,6 +883,17 @@ int main(int argc, char** argv)
     W->grab();
     Pump();
   }
+  // So is the first load of each side's own font, once a process: the demo's
+  // form font is not the plain window's. Left in, it fell on our first
+  // start-up only, and a count per start-up moved with the number of runs.
+  {
+    Application->CreateForm(Form1);
+    PaintSpy Spy;
+    WidgetOf(Form1)->installEventFilter(&Spy);
+    Form1->Show();
+    PumpUntilPainted(Spy);
+    CloseDemoWindow(Spy);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
