@@ -149,6 +149,9 @@ TPeerPtr TCustomEdit::CreatePeer(const TCreateParams& Params)
 void TCustomEdit::CreateWnd()
 {
   TWinControl::CreateWnd();
+  // Text set before the window existed that is not UTF-8 is held as the
+  // line edit made it.
+  if (TWSCustomEdit* p = WSEdit(); p && !IsWellFormedUtf8(StoredText())) SetStoredText(p->Text());
   if (FAutoSize && FBorderStyle == bsSingle) AdjustHeight();
 }
 

@@ -264,6 +264,17 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"IllFormedText", "", 0, 0, [](TEdit* E) { E->SetText("a\xff"); }, "a\xef\xbf\xbd", 1}),
     [](const testing::TestParamInfo<CopyCase>& Info) { return std::string(Info.param.Name); });
 
+TEST_F(FormFixture, IllFormedTextSetBeforeTheWindowIsHeldAsTheLineEditShowsIt)
+{
+  auto* late = new TEdit(Form);
+  late->SetText("a\xff");
+  late->SetParent(Form);
+  late->HandleNeeded();
+  ASSERT_NE(PeerWidget(late), nullptr);
+  EXPECT_EQ(late->Text(), "a\xef\xbf\xbd");
+  EXPECT_EQ(late->Text(), LineEdit(late)->text().toStdString());
+}
+
 // An error in OnChange is shown, as for any message the box handles; the
 // text is set all the same.
 TEST_F(FormFixture, ErrorInOnChangeIsShownAndTheTextKept)
