@@ -54,7 +54,8 @@ constexpr std::ptrdiff_t noPeer = PTRDIFF_MIN;
 template <typename Base>
 ControlPeer* crossCast(Base* object)
 {
-  static std::vector<PeerPlace> known;
+  // Never destroyed: widgets may still be looked up while statics go at exit.
+  static auto& known = *new std::vector<PeerPlace>;
   auto* whole = static_cast<char*>(dynamic_cast<void*>(object));
   const std::type_info* type = &typeid(*object);
   const std::ptrdiff_t from = reinterpret_cast<char*>(object) - whole;
