@@ -11,6 +11,7 @@
 
 #include "classlib/qt/ControlPeer.h"
 #include <quidlet/rtl/NumberText.h>
+#include <quidlet/winapi/WinApi.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -882,6 +883,29 @@ int main(int argc, char** argv)
     W->show();
     W->grab();
     Pump();
+  }
+  // So is the first load of each side's own fonts, once a process: the demo's
+  // form and keypad fonts are not the plain window's. Left in, it fell on our
+  // first start-up or popup only, and a count per start-up or cycle moved
+  // with the number of runs. (Nothing here may call a function the
+  // instruction counts are taken in.)
+  {
+    Application->CreateForm(Form1);
+    PaintSpy Spy;
+    WidgetOf(Form1)->installEventFilter(&Spy);
+    Form1->Show();
+    PumpUntilPainted(Spy);
+    TQuidlet* Box = DemoWindow::Focused(Form1->Quidlet5);
+    Box->ShowCalculator();
+    if (TTabForm* Popup = Box->Popup()) {
+      PaintSpy PopupSpy;
+      WidgetOf(Popup)->installEventFilter(&PopupSpy);
+      PumpUntilPainted(PopupSpy);
+      WidgetOf(Popup)->removeEventFilter(&PopupSpy);
+      PostMessageA(Popup->Handle(), WM_CLOSE, 0, 0);
+      for (int I = 0; I < 1000 && Box->Popup(); ++I) Pump();
+    }
+    CloseDemoWindow(Spy);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

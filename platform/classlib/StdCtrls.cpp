@@ -3,12 +3,19 @@
 // messages come first; DefaultHandler is "the system's edit window" and does
 // the editing through the peer, whose own DefaultHandler does the rest
 // (caret keys, mouse selection, the standard context menu).
+//
+// The control keeps its text (StoredText) while it has a peer: its own
+// changes are worked out here, shown by the peer and reported here, so a
+// typed character never comes back through the toolkit; the toolkit's own
+// editing reaches it once, through PeerTextChanged.
 
 #include <quidlet/classlib/StdCtrls.h>
 
+#include <algorithm>
 #include <climits>
 
 #include <quidlet/classlib/FormStream.h>
+#include <quidlet/classlib/Forms.h>
 #include <quidlet/classlib/Platform.h>
 #include <quidlet/classlib/WidgetSet.h>
 
@@ -17,6 +24,69 @@ namespace quidlet {
 namespace {
 bool IsHighSurrogate(char16_t C) { return C >= 0xD800 && C <= 0xDBFF; }
 bool IsLowSurrogate(char16_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
+
+// The toolkit counts UTF-16 units, the text is UTF-8. Both below take
+// well-formed UTF-8 only (IsWellFormedUtf8): the toolkit would replace
+// anything else, and the control's text would no longer be its.
+constexpr size_t NoOffset = String::npos;
+
+size_t SequenceLength(unsigned char Lead) { return Lead < 0x80 ? 1 : Lead < 0xE0 ? 2 : Lead < 0xF0 ? 3 : 4; }
+
+bool IsWellFormedUtf8(const String& S)
+{
+  const auto* P = reinterpret_cast<const unsigned char*>(S.data());
+  const size_t N = S.size();
+  for (size_t I = 0; I < N;) {
+    const unsigned char C = P[I];
+    if (C < 0x80) {
+      ++I;
+      continue;
+    }
+    // The second byte's range excludes overlong forms, surrogates and
+    // anything past U+10FFFF.
+    unsigned char Low = 0x80, High = 0xBF;
+    size_t Length = 0;
+    if (C >= 0xC2 && C <= 0xDF) Length = 2;
+    else if (C == 0xE0) Length = 3, Low = 0xA0;
+    else if (C == 0xED) Length = 3, High = 0x9F;
+    else if (C >= 0xE1 && C <= 0xEF) Length = 3;
+    else if (C == 0xF0) Length = 4, Low = 0x90;
+    else if (C >= 0xF1 && C <= 0xF3) Length = 4;
+    else if (C == 0xF4) Length = 4, High = 0x8F;
+    else return false;
+    if (N - I < Length || P[I + 1] < Low || P[I + 1] > High) return false;
+    for (size_t K = 2; K < Length; ++K)
+      if (P[I + K] < 0x80 || P[I + K] > 0xBF) return false;
+    I += Length;
+  }
+  return true;
+}
+
+// Where the Unit-th UTF-16 unit starts; NoOffset inside a character or past the end.
+size_t OffsetOfUnit(const String& S, int Unit)
+{
+  size_t I = 0;
+  for (int U = 0; U < Unit; ++U) {
+    if (I >= S.size()) return NoOffset;
+    const size_t Length = SequenceLength(static_cast<unsigned char>(S[I]));
+    if (Length == 4 && ++U == Unit) return NoOffset;
+    I += Length;
+  }
+  return I;
+}
+
+// The longest start of S of at most Room UTF-16 units, never half a character.
+size_t PrefixOfUnits(const String& S, int Room)
+{
+  size_t I = 0;
+  for (int U = 0; I < S.size();) {
+    const size_t Length = SequenceLength(static_cast<unsigned char>(S[I]));
+    U += Length == 4 ? 2 : 1;
+    if (U > Room) break;
+    I += Length;
+  }
+  return I;
+}
 } // namespace
 
 QUIDLET_PUBLISHED(TCustomEdit, B)
@@ -79,6 +149,9 @@ TPeerPtr TCustomEdit::CreatePeer(const TCreateParams& Params)
 void TCustomEdit::CreateWnd()
 {
   TWinControl::CreateWnd();
+  // Text set before the window existed that is not UTF-8 is held as the
+  // line edit made it.
+  if (TWSCustomEdit* p = WSEdit(); p && !IsWellFormedUtf8(StoredText())) SetStoredText(p->Text());
   if (FAutoSize && FBorderStyle == bsSingle) AdjustHeight();
 }
 
@@ -117,11 +190,7 @@ void TCustomEdit::AdjustHeight()
 
 // Text and selection
 
-String TCustomEdit::GetText() const
-{
-  if (TWSCustomEdit* p = WSEdit()) return p->Text();
-  return StoredText();
-}
+String TCustomEdit::GetText() const { return StoredText(); }
 
 void TCustomEdit::SetTextValue(const String& Value)
 {
@@ -130,15 +199,22 @@ void TCustomEdit::SetTextValue(const String& Value)
     TWinControl::SetTextValue(Value);
     return;
   }
-  // The window reports the change (OnChange), as an edit window does.
-  SetStoredText(Value);
-  p->SetText(Value);
+  // Reported here, as the edit window reports a text set on it (OnChange),
+  // and only when the text the box holds changed.
+  if (p->SetText(Value) && IsWellFormedUtf8(Value)) {
+    if (Value == StoredText()) return;
+    SetStoredText(Value);
+  } else {
+    String Kept = p->Text();
+    if (Kept == StoredText()) return;
+    SetStoredText(Kept);
+  }
+  TextEdited();
 }
 
 void TCustomEdit::DestroyWnd()
 {
   if (TWSCustomEdit* p = WSEdit()) {
-    SetStoredText(p->Text());
     FSelStart = SelStart();
     FSelLength = SelLength();
     FModified = p->Modified();
@@ -146,10 +222,52 @@ void TCustomEdit::DestroyWnd()
   TWinControl::DestroyWnd();
 }
 
-void TCustomEdit::PeerTextChanged()
+void TCustomEdit::PeerTextChanged(const String& Text)
+{
+  SetStoredText(Text);
+  TextEdited();
+}
+
+void TCustomEdit::TextEdited()
 {
   FModified = true;
-  Change();
+  // As when the edit window reports it: an error in OnChange is the
+  // application's to show; the change itself has happened.
+  try {
+    Change();
+  } catch (...) {
+    if (Application) Application->HandleException(this);
+  }
+}
+
+void TCustomEdit::ReplaceSelection(const String& Text, int Room)
+{
+  TWSCustomEdit* p = WSEdit();
+  const int Start = p->SelStart();
+  const int Length = p->SelLength();
+  const String& Old = StoredText();
+  const size_t From = OffsetOfUnit(Old, Start);
+  const size_t To = From == NoOffset ? NoOffset : OffsetOfUnit(Old, Start + Length);
+  if (To != NoOffset && IsWellFormedUtf8(Text)) {
+    const size_t Taken = PrefixOfUnits(Text, Room);
+    String New = Old;
+    New.replace(From, To - From, Text, 0, Taken);
+    if (p->InsertText(Text.substr(0, Taken), Room)) {
+      // The line edit reports a removed selection even when the same text
+      // took its place.
+      if (Length == 0 && Taken == 0) return;
+      SetStoredText(New);
+      TextEdited();
+      return;
+    }
+  } else {
+    p->InsertText(Text, Room);
+  }
+  // The toolkit kept something else: its text is the one.
+  String Kept = p->Text();
+  if (Length == 0 && Kept == StoredText()) return;
+  SetStoredText(Kept);
+  TextEdited();
 }
 
 void TCustomEdit::Change()
@@ -196,7 +314,7 @@ String TCustomEdit::SelText() const
 
 void TCustomEdit::SetSelText(const String& Value)
 {
-  if (TWSCustomEdit* p = WSEdit()) p->InsertText(Value, INT_MAX);
+  if (WSEdit()) ReplaceSelection(Value, INT_MAX);
 }
 
 void TCustomEdit::SelectAll()
@@ -262,7 +380,7 @@ void TCustomEdit::InsertInput(const String& Text)
 {
   TWSCustomEdit* p = WSEdit();
   if (!p || FReadOnly) return;
-  p->InsertText(Text, RoomForInput());
+  ReplaceSelection(Text, RoomForInput());
 }
 
 void TCustomEdit::CutToClipboard() { Perform(WM_CUT); }
@@ -366,13 +484,15 @@ void TCustomEdit::EditChar(TMessage& Message)
     if (!FPendingHighSurrogate) return;
     AppendUtf8(text, 0x10000 + ((uint32_t(FPendingHighSurrogate) - 0xD800) << 10) + (uint32_t(ch) - 0xDC00));
     length = 2;
+  } else if (ch < 0x80) {
+    text.assign(1, static_cast<char>(ch));
   } else {
     AppendUtf8(text, ch);
   }
   FPendingHighSurrogate = 0;
   const int room = RoomForInput();
   if (length > room) return;
-  p->InsertText(text, room);
+  ReplaceSelection(text, room);
 }
 
 void TCustomEdit::DefaultHandler(TMessage& Message)

@@ -11,7 +11,9 @@
 #include <QStyleHints>
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <ostream>
 
 #include "Fixture.h"
 #include <quidlet/classlib/Platform.h>
@@ -180,6 +182,109 @@ TEST_F(FormFixture, OnChangeFollowsTypingAndSetText)
   Edit->SetText("x");
   Edit->SetText("x"); // no change, no event
   EXPECT_EQ(changes, 3);
+}
+
+// The control keeps its own copy of the text: whatever changed it, the copy
+// is the line edit's text, and each change is reported once.
+struct CopyCase {
+  const char* Name;
+  const char* Before;
+  int SelStart, SelLength; // in the line edit's characters
+  std::function<void(TEdit*)> Change;
+  const char* After;
+  int Changes;
+};
+
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.Name; }
+
+class EditCopy : public FormFixture, public testing::WithParamInterface<CopyCase> {};
+
+TEST_P(EditCopy, IsTheLineEditsTextAfterTheChange)
+{
+  const CopyCase& c = GetParam();
+  Edit->SetText(c.Before);
+  Edit->SetSelStart(c.SelStart);
+  Edit->SetSelLength(c.SelLength);
+  int changes = 0;
+  Edit->OnChange = [&](TObject*) {
+    ++changes;
+    // Read inside the notification as a handler would.
+    EXPECT_EQ(Edit->Text(), LineEdit(Edit)->text().toStdString());
+  };
+  c.Change(Edit);
+  EXPECT_EQ(Edit->Text(), c.After);
+  EXPECT_EQ(LineEdit(Edit)->text().toStdString(), c.After);
+  EXPECT_EQ(changes, c.Changes);
+}
+
+void Type(TEdit* E, const char* Utf8) { TypeKeys(E, QString::fromUtf8(Utf8)); }
+void Paste(TEdit* E, const char* Utf8)
+{
+  const TPasteSource source{Utf8, -1};
+  E->Perform(WM_PASTE, 0, reinterpret_cast<intptr_t>(&source));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, EditCopy,
+    testing::Values(
+        CopyCase{"DigitAtTheEnd", "12", 2, 0, [](TEdit* E) { Type(E, "7"); }, "127", 1},
+        CopyCase{"AfterATwoByteCharacter", "\u00e91", 1, 0, [](TEdit* E) { Type(E, "x"); }, "\u00e9x1", 1},
+        CopyCase{"AfterACharacterOfTwoUnits", "\U0001F6001", 2, 0, [](TEdit* E) { Type(E, "x"); },
+                 "\U0001F600x1", 1},
+        CopyCase{"OverASelectionOfTwoUnits", "a\U0001F600b", 1, 2, [](TEdit* E) { Type(E, "\u20ac"); },
+                 "a\u20acb", 1},
+        CopyCase{"SameCharacterOverTheSelection", "12", 0, 1, [](TEdit* E) { Type(E, "1"); }, "12", 1},
+        CopyCase{"SelTextOfTwoUnits", "ab", 1, 0, [](TEdit* E) { E->SetSelText("\U0001F600"); },
+                 "a\U0001F600b", 1},
+        CopyCase{"EmptySelTextWithoutSelection", "ab", 1, 0, [](TEdit* E) { E->SetSelText(""); }, "ab", 0},
+        // One character of room left: never half of a two-unit character.
+        CopyCase{"PasteCutAtMaxLength", "ab", 2, 0,
+                 [](TEdit* E) {
+                   E->SetMaxLength(4);
+                   Paste(E, "c\U0001F600d");
+                 },
+                 "abc", 1},
+        CopyCase{"PasteWithNoRoom", "ab", 2, 0,
+                 [](TEdit* E) {
+                   E->SetMaxLength(3);
+                   Paste(E, "\U0001F600");
+                 },
+                 "ab", 0},
+        // The line edit's own editing comes back to the control.
+        CopyCase{"BackspaceOverTwoUnits", "a\U0001F600", 3, 0, [](TEdit* E) { KeyClick(E, Qt::Key_Backspace); },
+                 "a", 1},
+        CopyCase{"DeleteForward", "abc", 0, 0, [](TEdit* E) { KeyClick(E, Qt::Key_Delete); }, "bc", 1},
+        CopyCase{"UndoOfATypedCharacter", "12", 2, 0,
+                 [](TEdit* E) {
+                   Type(E, "3");
+                   KeyClick(E, Qt::Key_Z, Qt::ControlModifier);
+                 },
+                 "12", 2},
+        // Not UTF-8: the box holds what the line edit made of it.
+        CopyCase{"IllFormedText", "", 0, 0, [](TEdit* E) { E->SetText("a\xff"); }, "a\xef\xbf\xbd", 1}),
+    [](const testing::TestParamInfo<CopyCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(FormFixture, IllFormedTextSetBeforeTheWindowIsHeldAsTheLineEditShowsIt)
+{
+  auto* late = new TEdit(Form);
+  late->SetText("a\xff");
+  late->SetParent(Form);
+  late->HandleNeeded();
+  ASSERT_NE(PeerWidget(late), nullptr);
+  EXPECT_EQ(late->Text(), "a\xef\xbf\xbd");
+  EXPECT_EQ(late->Text(), LineEdit(late)->text().toStdString());
+}
+
+// An error in OnChange is shown, as for any message the box handles; the
+// text is set all the same.
+TEST_F(FormFixture, ErrorInOnChangeIsShownAndTheTextKept)
+{
+  TakeShownErrors();
+  Edit->OnChange = [](TObject*) { throw Exception("refused"); };
+  EXPECT_NO_THROW(Edit->SetText("x"));
+  TypeKeys(Edit, "y");
+  EXPECT_EQ(Edit->Text(), "xy");
+  EXPECT_EQ(TakeShownErrors().size(), 2u);
 }
 
 TEST_F(FormFixture, MaxLengthLimitsTyping)

@@ -69,8 +69,9 @@ public:
 
   int BorderWidth() const override;
   bool WantsArrows() const override { return true; }
-  // The peer's text changed (typed, pasted, or set): OnChange.
-  void PeerTextChanged();
+  // The toolkit changed the text by its own editing (caret keys, its paste
+  // or undo, an input method, an assistive tool): kept, then OnChange.
+  void PeerTextChanged(const String& Text);
 
 protected:
   // An "EDIT" window: auto-scrolling, with border and read-only bits.
@@ -110,6 +111,11 @@ private:
   int RoomForInput() const;
   // Typed or pasted text at the caret, replacing the selection, cut to MaxLength.
   void InsertInput(const String& Text);
+  // Text at the caret in place of the selection, cut to Room characters: the
+  // new text is worked out here and only shown by the peer.
+  void ReplaceSelection(const String& Text, int Room);
+  // The text changed here or in the toolkit: Modified, then OnChange.
+  void TextEdited();
 
   bool FReadOnly = false;
   bool FAutoSelect = true;

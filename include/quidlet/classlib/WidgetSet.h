@@ -130,8 +130,12 @@ class QUIDLET_EXPORT TWSCustomEdit : public TWSWinControl {
 public:
   TWSCustomEdit* AsEdit() override { return this; }
   virtual String Text() const = 0;
-  // Reports the change (TCustomEdit::PeerTextChanged), as typing does.
-  virtual void SetText(const String& Value) = 0;
+  // The control's own changes are shown without being reported back: the
+  // control keeps the text and reports them itself. Each answers false when
+  // the toolkit kept other text than asked for (a limit of its own); Text()
+  // then has it. Every other change of the text (the toolkit's own editing)
+  // is reported through TCustomEdit::PeerTextChanged.
+  virtual bool SetText(const String& Value) = 0;
   virtual int GetTextLen() const = 0;
   virtual int SelStart() const = 0;
   virtual int SelLength() const = 0;
@@ -142,7 +146,7 @@ public:
   virtual void Deselect() = 0;
   // At the caret, replacing the selection; cut to Room characters, never
   // half of one.
-  virtual void InsertText(const String& Text, int Room) = 0;
+  virtual bool InsertText(const String& Text, int Room) = 0;
   // Deletes the selection, or the character after the caret.
   virtual void DeleteForward() = 0;
   virtual void Backspace() = 0;

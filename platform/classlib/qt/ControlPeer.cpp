@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iterator>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -35,17 +37,45 @@ void ControlPeer::reportPaintFailure()
 
 void ControlPeer::Scope::ended() { ApplicationPeer::dispatchEnded(); }
 
-ControlPeer* ControlPeer::of(QObject* object)
+namespace {
+// A cross-cast (a QObject or a TWSControl to the ControlPeer beside it) walks
+// the whole class tree on every call, some thousand instructions, and every
+// box made asks several times. Where the ControlPeer lies inside an object
+// depends only on the object's dynamic type and on which base the pointer
+// is, so it is worked out once for each and then only added. Peers live on
+// the GUI thread alone.
+struct PeerPlace {
+  const std::type_info* type;
+  std::ptrdiff_t from; // the pointer's distance from the whole object
+  std::ptrdiff_t peer; // the ControlPeer's, or noPeer
+};
+constexpr std::ptrdiff_t noPeer = PTRDIFF_MIN;
+
+template <typename Base>
+ControlPeer* crossCast(Base* object)
 {
-  return object ? dynamic_cast<ControlPeer*>(object) : nullptr;
+  // Never destroyed: widgets may still be looked up while statics go at exit.
+  static auto& known = *new std::vector<PeerPlace>;
+  auto* whole = static_cast<char*>(dynamic_cast<void*>(object));
+  const std::type_info* type = &typeid(*object);
+  const std::ptrdiff_t from = reinterpret_cast<char*>(object) - whole;
+  for (const PeerPlace& place : known)
+    if (place.type == type && place.from == from)
+      return place.peer == noPeer ? nullptr : reinterpret_cast<ControlPeer*>(whole + place.peer);
+  auto* peer = dynamic_cast<ControlPeer*>(object);
+  known.push_back({type, from, peer ? reinterpret_cast<char*>(peer) - whole : noPeer});
+  return peer;
 }
+} // namespace
+
+ControlPeer* ControlPeer::of(QObject* object) { return object ? crossCast(object) : nullptr; }
 
 ControlPeer* ControlPeer::of(const TControl* control) { return control ? of(control->Peer()) : nullptr; }
 
 ControlPeer* ControlPeer::of(const TWSControl* peer)
 {
   // Every peer of this widget set is both: PeerOf<Interface, ControlPeer>.
-  return peer ? dynamic_cast<ControlPeer*>(const_cast<TWSControl*>(peer)) : nullptr;
+  return peer ? crossCast(const_cast<TWSControl*>(peer)) : nullptr;
 }
 
 void ControlPeer::Destroy()

@@ -44,10 +44,10 @@ EditPeer::EditPeer(TCustomEdit* control, const TCreateParams& params)
   else
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   setReadOnly(params.Style & ES_READONLY);
-  connect(this, &QLineEdit::textChanged, this, [this] {
-    if (m_quiet) return;
-    call(nullptr, [&] { edit()->PeerTextChanged(); });
-  });
+  // Only the line edit's own editing: the control's changes are made with
+  // the signals blocked.
+  connect(this, &QLineEdit::textChanged, this,
+          [this](const QString& text) { call(nullptr, [&] { edit()->PeerTextChanged(text.toStdString()); }); });
 }
 
 TCustomEdit* EditPeer::edit() const { return static_cast<TCustomEdit*>(m_control); }
@@ -73,25 +73,38 @@ bool carriesText(const QKeyEvent* e)
 } // namespace
 
 String EditPeer::Text() const { return text().toStdString(); }
-void EditPeer::SetText(const String& Value) { setText(toQString(Value)); }
+
+// The line edit cuts a text longer than its own limit.
+bool EditPeer::SetText(const String& value)
+{
+  const QString text = toQString(value);
+  setTextQuietly(text);
+  return QLineEdit::text().size() == text.size();
+}
+
 int EditPeer::GetTextLen() const { return static_cast<int>(text().size()); }
 int EditPeer::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
-int EditPeer::SelLength() const { return static_cast<int>(selectedText().size()); }
+int EditPeer::SelLength() const { return selectionLength(); }
 String EditPeer::SelText() const { return selectedText().toStdString(); }
-void EditPeer::SetCursorPosition(int Position) { setCursorPosition(Position); }
-void EditPeer::SetSelection(int Start, int Length) { setSelection(Start, Length); }
+void EditPeer::SetCursorPosition(int position) { setCursorPosition(position); }
+void EditPeer::SetSelection(int start, int length) { setSelection(start, length); }
 void EditPeer::SelectAll() { selectAll(); }
 void EditPeer::Deselect() { deselect(); }
 
-void EditPeer::InsertText(const String& Text, int Room)
+// Inserted by the line edit itself, so that it is one undo step and assistive
+// tools hear of it as an insertion.
+bool EditPeer::InsertText(const String& value, int room)
 {
-  QString text = toQString(Text);
-  if (text.size() > Room) {
-    text.truncate(std::max(0, Room));
+  QString text = toQString(value);
+  if (text.size() > room) {
+    text.truncate(std::max(0, room));
     // Never half a character.
     if (!text.isEmpty() && text.back().isHighSurrogate()) text.chop(1);
   }
+  const qsizetype expected = QLineEdit::text().size() - selectionLength() + text.size();
+  const QSignalBlocker own(this);
   insert(text);
+  return QLineEdit::text().size() == expected;
 }
 
 void EditPeer::DeleteForward() { del(); }
@@ -102,7 +115,7 @@ void EditPeer::PasteFromClipboard() { paste(); }
 bool EditPeer::CanUndo() const { return isUndoAvailable(); }
 void EditPeer::Undo() { undo(); }
 bool EditPeer::Modified() const { return isModified(); }
-void EditPeer::SetModified(bool Value) { setModified(Value); }
+void EditPeer::SetModified(bool value) { setModified(value); }
 
 // As the line edit chooses for itself: the text cursor, an arrow while read-only.
 std::optional<Qt::CursorShape> EditPeer::defaultCursor() const
@@ -110,33 +123,33 @@ std::optional<Qt::CursorShape> EditPeer::defaultCursor() const
   return isReadOnly() ? Qt::ArrowCursor : Qt::IBeamCursor;
 }
 
-void EditPeer::SetReadOnly(bool Value)
+void EditPeer::SetReadOnly(bool value)
 {
-  if (isReadOnly() == Value) return; // as made, when the fields are replayed
-  setReadOnly(Value);                // the line edit sets its cursor to match
+  if (isReadOnly() == value) return; // as made, when the fields are replayed
+  setReadOnly(value);                // the line edit sets its cursor to match
   ApplyCursor();                     // a control's own cursor stays
 }
 
-void EditPeer::SetTextMargins(int Left, int Right) { setTextMargins(Left, 0, Right, 0); }
+void EditPeer::SetTextMargins(int left, int right) { setTextMargins(left, 0, right, 0); }
 
-void EditPeer::SetShownText(const String& Text)
+void EditPeer::SetShownText(const String& value)
 {
-  m_shownText = QString::fromStdString(Text);
+  m_shownText = QString::fromStdString(value);
   update();
 }
 
-int EditPeer::PositionAt(TPoint ClientPoint) const
+int EditPeer::PositionAt(TPoint clientPoint) const
 {
-  const QPoint at = QPoint(ClientPoint.X, ClientPoint.Y) + clientOffset();
+  const QPoint at = QPoint(clientPoint.X, clientPoint.Y) + clientOffset();
   if (!rect().contains(at)) return -1;
   return const_cast<EditPeer*>(this)->cursorPositionAt(at);
 }
 
-void EditPeer::DefaultHandler(TMessage& Message)
+void EditPeer::DefaultHandler(TMessage& message)
 {
-  switch (Message.Msg) {
+  switch (message.Msg) {
   case WM_KEYDOWN: {
-    const auto vk = static_cast<uint16_t>(Message.WParam);
+    const auto vk = static_cast<uint16_t>(message.WParam);
     auto* native = dynamic_cast<QKeyEvent*>(currentEvent());
     if (native && VirtualKeyFromQt(native) == vk) {
       if (CharFromQt(native) == 0 && !carriesText(native)) QLineEdit::keyPressEvent(native);
@@ -168,7 +181,7 @@ void EditPeer::DefaultHandler(TMessage& Message)
   case WM_LBUTTONDBLCLK:
   case WM_RBUTTONDOWN:
     if (auto* native = dynamic_cast<QMouseEvent*>(currentEvent())) {
-      if (Message.Msg == WM_LBUTTONDBLCLK)
+      if (message.Msg == WM_LBUTTONDBLCLK)
         QLineEdit::mouseDoubleClickEvent(native);
       else
         QLineEdit::mousePressEvent(native);
@@ -183,11 +196,11 @@ void EditPeer::DefaultHandler(TMessage& Message)
     return;
   case WM_CONTEXTMENU: {
     // The edit window's own menu of standard commands; from the keyboard, at the caret.
-    const QPoint at = Message.LParam == -1 ? mapToGlobal(inputMethodQuery(Qt::ImCursorRectangle).toRect().center())
-                                           : QPoint(LParamX(Message.LParam), LParamY(Message.LParam));
+    const QPoint at = message.LParam == -1 ? mapToGlobal(inputMethodQuery(Qt::ImCursorRectangle).toRect().center())
+                                           : QPoint(LParamX(message.LParam), LParamY(message.LParam));
     QContextMenuEvent request(QContextMenuEvent::Other, mapFromGlobal(at), at);
     QCoreApplication::sendEvent(this, &request);
-    Message.Result = 1;
+    message.Result = 1;
     return;
   }
   default:
@@ -197,9 +210,8 @@ void EditPeer::DefaultHandler(TMessage& Message)
 
 void EditPeer::setTextQuietly(const QString& text)
 {
-  m_quiet = true;
+  const QSignalBlocker own(this);
   setText(text);
-  m_quiet = false;
 }
 
 void EditPeer::ApplyText()

@@ -3,7 +3,8 @@
 // Private: the QLineEdit behind a TCustomEdit. Input reaches the control as
 // messages first; the line edit's own handlers run only as the default
 // handling of those messages (DefaultHandler, at the end of the control's
-// chain).
+// chain). The control keeps the text: what it sets or inserts is only shown
+// here, and textChanged reaches it only for the line edit's own editing.
 
 #include <QLineEdit>
 
@@ -32,20 +33,20 @@ public:
   uint32_t style() const { return m_style; }
 
   // The line edit's own handling of keys, mouse and the context menu.
-  void DefaultHandler(TMessage& Message) override;
+  void DefaultHandler(TMessage& message) override;
 
   // TWSCustomEdit
   String Text() const override;
-  void SetText(const String& Value) override;
+  bool SetText(const String& value) override;
   int GetTextLen() const override;
   int SelStart() const override;
   int SelLength() const override;
   String SelText() const override;
-  void SetCursorPosition(int Position) override;
-  void SetSelection(int Start, int Length) override;
+  void SetCursorPosition(int position) override;
+  void SetSelection(int start, int length) override;
   void SelectAll() override;
   void Deselect() override;
-  void InsertText(const String& Text, int Room) override;
+  bool InsertText(const String& value, int room) override;
   void DeleteForward() override;
   void Backspace() override;
   void CutToClipboard() override;
@@ -54,15 +55,11 @@ public:
   bool CanUndo() const override;
   void Undo() override;
   bool Modified() const override;
-  void SetModified(bool Value) override;
-  void SetReadOnly(bool Value) override;
-  void SetShownText(const String& Text) override;
-  void SetTextMargins(int Left, int Right) override;
-  int PositionAt(TPoint ClientPoint) const override;
-
-  // Text set by the library: no change notification while the fields are replayed.
-  void setTextQuietly(const QString& text);
-  bool isQuiet() const { return m_quiet; }
+  void SetModified(bool value) override;
+  void SetReadOnly(bool value) override;
+  void SetShownText(const String& value) override;
+  void SetTextMargins(int left, int right) override;
+  int PositionAt(TPoint clientPoint) const override;
 
 protected:
   bool event(QEvent* e) override;
@@ -75,6 +72,8 @@ protected:
 
 private:
   TCustomEdit* edit() const;
+  // The control's own change, shown without reporting it back.
+  void setTextQuietly(const QString& text);
   void paintWithoutSelection(QPaintEvent* e);
   bool canPaintSelection() const;
   void paintSelection();
@@ -82,7 +81,6 @@ private:
   void paintShownText();
 
   uint32_t m_style;
-  bool m_quiet = false;
   bool m_madeWithText = true; // until the first ApplyText()
   QString m_shownText;
   bool m_composing = false;   // an input method's text is being shown
