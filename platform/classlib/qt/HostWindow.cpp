@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "classlib/qt/ControlPeer.h"
+#include "classlib/qt/PeerLooks.h"
 
 namespace quidlet {
 

@@ -8,6 +8,7 @@
 #include <quidlet/classlib/Menus.h>
 #include "classlib/qt/ApplicationPeer.h"
 #include "classlib/qt/ControlPeer.h"
+#include "classlib/qt/PeerInput.h"
 
 namespace quidlet {
 

@@ -6,24 +6,14 @@
 #include <QWidget>
 
 #include "classlib/qt/ControlPeer.h"
+// What every peer widget uses: its looks, and the routing of its input.
+#include "classlib/qt/PeerInput.h"
+#include "classlib/qt/PeerLooks.h"
 
 namespace quidlet {
 
 // The parent widget for a new peer: the window of Params.WndParent.
 QWidget* ParentWidgetOf(const TCreateParams& Params);
-
-// What a peer takes from Qt as the library's input.
-enum PeerInput : unsigned {
-  PeerMouse = 1,       // buttons, moves, entering and leaving
-  PeerKeys = 2,        // key presses and releases
-  PeerContextMenu = 4, // a right click's menu request
-  PeerAllInput = PeerMouse | PeerKeys | PeerContextMenu,
-};
-
-// The one way Qt input enters the library: every peer's event() hands its
-// events here first, and those of the kinds it takes become messages.
-// Returns true when the event was used up.
-bool RoutePeerInput(ControlPeer* Peer, QEvent* Event, unsigned Kinds = PeerAllInput);
 
 class WinControlPeer : public QWidget, public WinPeerOf<TWSWinControl> {
   Q_OBJECT
