@@ -7,6 +7,7 @@
 
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/TextLayoutCache.h"
+#include "classlib/qt/StringQt.h"
 
 namespace quidlet {
 
@@ -66,7 +67,7 @@ void CanvasQt::TextOut(int X, int Y, const String& Text, const TFont& Font, cons
 {
   const QFont font = ToQFont(Font);
   const PreparedText& prepared =
-      PreparedTextFor(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())), font);
+      PreparedTextFor(toQString(Text), font);
   if (Brush.Style() != bsClear) m_painter.fillRect(X, Y, prepared.Width, prepared.Height, color(Brush.Color()));
   m_painter.setFont(font);
   m_painter.setPen(color(Font.Color()));

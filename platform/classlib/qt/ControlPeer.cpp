@@ -12,6 +12,7 @@
 #include <quidlet/classlib/Forms.h>
 #include "classlib/qt/ApplicationPeer.h"
 #include "classlib/qt/PeerInput.h"
+#include "classlib/qt/StringQt.h"
 
 namespace quidlet {
 
@@ -27,7 +28,7 @@ void ControlPeer::reportPaintFailure()
   ApplicationPeer::reportLater(std::current_exception(), widget());
 }
 
-void ControlPeer::Scope::ended() { ApplicationPeer::dispatchEnded(); }
+void ControlPeer::dispatchEnded() { ApplicationPeer::dispatchEnded(); }
 
 ControlPeer* ControlPeer::of(QObject* object)
 {
@@ -135,7 +136,7 @@ void ControlPeer::ApplyHint()
   const bool show = m_control->ShowHint() && !m_control->Hint().empty();
   // Most controls have no hint; setting an empty one still sends events.
   if (!show && widget()->toolTip().isEmpty()) return;
-  widget()->setToolTip(show ? QString::fromStdString(m_control->Hint()) : QString());
+  widget()->setToolTip(show ? toQString(m_control->Hint()) : QString());
 }
 
 void ControlPeer::ApplyAccessibleName()

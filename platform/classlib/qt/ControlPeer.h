@@ -17,9 +17,11 @@
 
 #include <quidlet/classlib/Controls.h>
 #include <quidlet/classlib/WidgetSet.h>
+#include <quidlet/rtl/ScopeExit.h>
 #include "classlib/qt/Accessibility.h"
 
 #include <optional>
+#include <utility>
 
 class QContextMenuEvent;
 class QKeyEvent;
@@ -42,7 +44,7 @@ public:
   void call(QEvent* native, F&& f)
   {
     if (!m_control) return;
-    Scope scope(this, native);
+    const auto scope = dispatching(native);
     try {
       f();
     } catch (...) {
@@ -56,7 +58,7 @@ public:
   void paint(F&& f)
   {
     if (!m_control) return;
-    Scope scope(this, nullptr);
+    const auto scope = dispatching(nullptr);
     try {
       f();
       m_paintFailed = false;
@@ -135,21 +137,17 @@ protected:
   TControl* m_control;
 
 private:
-  struct Scope {
-    Scope(ControlPeer* p, QEvent* native) : peer(p), saved(p->m_native)
-    {
-      ++peer->m_depth;
-      peer->m_native = native;
-    }
-    ~Scope()
-    {
-      peer->m_native = saved;
-      if (--peer->m_depth == 0) ended();
-    }
-    static void ended();
-    ControlPeer* peer;
-    QEvent* saved;
-  };
+  // The peer dispatches native (nullptr: no Qt event) until the scope ends;
+  // the outermost dispatch's end runs what waited for it.
+  auto dispatching(QEvent* native)
+  {
+    ++m_depth;
+    return TScopeExit([this, saved = std::exchange(m_native, native)] {
+      m_native = saved;
+      if (--m_depth == 0) dispatchEnded();
+    });
+  }
+  static void dispatchEnded();
   void reportException();
   void reportPaintFailure();
   // Keeps a text the control gives assistive tools; tells them when it changed.

@@ -13,6 +13,7 @@
 #include "classlib/qt/CanvasQt.h"
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/WinControlPeer.h"
+#include "classlib/qt/StringQt.h"
 
 namespace quidlet {
 
@@ -124,7 +125,7 @@ void FormPeer::FocusWindow() { setFocus(Qt::ActiveWindowFocusReason); }
 
 void FormPeer::ApplyText()
 {
-  if (TForm* f = form()) setWindowTitle(QString::fromStdString(f->Caption()));
+  if (TForm* f = form()) setWindowTitle(toQString(f->Caption()));
 }
 
 void FormPeer::ApplyColor()

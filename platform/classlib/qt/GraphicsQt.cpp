@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "classlib/qt/GraphicsQt.h"
 
+#include "classlib/qt/BoundedCache.h"
 #include "classlib/qt/ImageQt.h"
+#include "classlib/qt/StringQt.h"
 
+#include <QByteArray>
 #include <QFontMetrics>
 #include <QPalette>
 
-#include <vector>
 
 namespace quidlet {
 
@@ -80,7 +82,7 @@ void InstallFontSubstitutes()
 QFont MakeQFont(const TFont& Font)
 {
   QFont F;
-  F.setFamily(QString::fromStdString(Font.Name()));
+  F.setFamily(toQString(Font.Name()));
   int H = Font.Height();
   if (H < 0)
     F.setPixelSize(-H);
@@ -97,50 +99,57 @@ QFont MakeQFont(const TFont& Font)
 // QFont looks its face up again in Qt's font cache, which costs more than the
 // measuring or drawing asked for. A program uses a handful of fonts, so the
 // few last asked for are kept, with their line height once measured.
-struct TMadeFont {
-  String Name;
-  int Height;
-  bool Bold, Italic, Underline, StrikeOut;
-  QFont Made;
-  int LineHeight = -1;
+struct FontKey {
+  QByteArray name;
+  int height;
+  int styles; // bold 1, italic 2, underline 4, strike-out 8
+
+  friend bool operator==(const FontKey& a, const FontKey& b)
+  {
+    return a.height == b.height && a.styles == b.styles && a.name == b.name;
+  }
+  friend size_t qHash(const FontKey& key, size_t seed) { return qHashMulti(seed, key.name, key.height, key.styles); }
 };
 
-std::vector<TMadeFont>& MadeFonts()
+struct MadeFont {
+  QFont font;
+  int lineHeight = -1;
+};
+
+BoundedCache<FontKey, MadeFont>& madeFonts()
 {
-  static std::vector<TMadeFont> Made;
-  return Made;
+  static BoundedCache<FontKey, MadeFont> fonts(32);
+  return fonts;
 }
 
-void ForgetMadeFonts() { MadeFonts().clear(); }
+void forgetMadeFonts() { madeFonts().clear(); }
 
-TMadeFont& MadeFontFor(const TFont& Font)
+MadeFont& madeFontFor(const TFont& font)
 {
-  constexpr std::size_t MaxFonts = 32;
-  DropWithApplication<ForgetMadeFonts>(true);
+  dropWithApplication<forgetMadeFonts>(true);
   InstallFontSubstitutes();
-
-  std::vector<TMadeFont>& Made = MadeFonts();
-  const TFontStyles Style = Font.Style();
-  const bool Bold = Style.Contains(fsBold), Italic = Style.Contains(fsItalic);
-  const bool Underline = Style.Contains(fsUnderline), StrikeOut = Style.Contains(fsStrikeOut);
-  for (TMadeFont& E : Made)
-    if (E.Height == Font.Height() && E.Bold == Bold && E.Italic == Italic && E.Underline == Underline &&
-        E.StrikeOut == StrikeOut && E.Name == Font.Name())
-      return E;
-  if (Made.size() >= MaxFonts) Made.clear();
-  Made.push_back({Font.Name(), Font.Height(), Bold, Italic, Underline, StrikeOut, MakeQFont(Font)});
-  return Made.back();
+  const TFontStyles style = font.Style();
+  const int styles = (style.Contains(fsBold) ? 1 : 0) | (style.Contains(fsItalic) ? 2 : 0) |
+                     (style.Contains(fsUnderline) ? 4 : 0) | (style.Contains(fsStrikeOut) ? 8 : 0);
+  const String& name = font.Name();
+  // Looked up without copying the name; kept with a copy of it.
+  BoundedCache<FontKey, MadeFont>& fonts = madeFonts();
+  if (MadeFont* found =
+          fonts.find({QByteArray::fromRawData(name.data(), static_cast<qsizetype>(name.size())), font.Height(), styles}))
+    return *found;
+  return fonts.insert({QByteArray(name.data(), static_cast<qsizetype>(name.size())), font.Height(), styles},
+                      {MakeQFont(font), -1});
 }
 
 } // namespace
 
-QFont ToQFont(const TFont& Font) { return MadeFontFor(Font).Made; }
+QFont ToQFont(const TFont& Font) { return madeFontFor(Font).font; }
 
 int LineHeightOf(const TFont& Font)
 {
-  TMadeFont& Made = MadeFontFor(Font);
-  if (Made.LineHeight < 0) Made.LineHeight = QFontMetrics(Made.Made).height();
-  return Made.LineHeight;
+  MadeFont& made = madeFontFor(Font);
+  if (made.lineHeight < 0) made.lineHeight = QFontMetrics(made.font).height();
+  return made.lineHeight;
 }
 
 const QImage& BitmapImage(const TBitmap& Bitmap)

@@ -23,21 +23,4 @@ int LineHeightOf(const TFont& Font);
 // The decoded picture; a null image when the bitmap is empty.
 const QImage& BitmapImage(const TBitmap& Bitmap);
 
-// For the library's caches of Qt objects: calls Drop when the application
-// object goes (font engines and pixmaps must not outlive it) and, with
-// WhenFontsChange, whenever the font database changes. Arranged once per
-// application for each Drop; does nothing before there is an application.
-template <void (*Drop)()>
-void DropWithApplication(bool WhenFontsChange)
-{
-  static bool Arranged = false;
-  if (Arranged || !qGuiApp) return;
-  Arranged = true;
-  if (WhenFontsChange) QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, Drop);
-  qAddPostRoutine([] {
-    Drop();
-    Arranged = false;
-  });
-}
-
 } // namespace quidlet

@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <quidlet/classlib/BitmapFile.h>
+#include "classlib/qt/BoundedCache.h"
 #include "classlib/qt/GraphicsQt.h"
 
 namespace quidlet {
@@ -61,18 +62,13 @@ QImage decodeUncompressed(const std::vector<uint8_t>& F, const TBitmapHeader& H)
 // also lets the glyph cache find it by its key. Pictures are never changed
 // in place, so sharing is safe. Small pictures only, a few, dropped with
 // the application.
-struct TDecoded {
-  std::vector<uint8_t> File;
-  QImage Image;
-};
-
-std::vector<TDecoded>& Decoded()
+BoundedCache<QByteArray, QImage>& decodedFiles()
 {
-  static std::vector<TDecoded> Made;
-  return Made;
+  static BoundedCache<QByteArray, QImage> decoded(8);
+  return decoded;
 }
 
-void ForgetDecoded() { Decoded().clear(); }
+void forgetDecodedFiles() { decodedFiles().clear(); }
 
 } // namespace
 
@@ -96,26 +92,23 @@ std::unique_ptr<TWSImage> MakeWhiteImage(int width, int height)
 std::unique_ptr<TWSImage> DecodeBitmapFile(const std::vector<uint8_t>& file, const TBitmapHeader& header)
 {
   // At most 8 pictures of up to 64 KiB each stay alive for it.
-  constexpr std::size_t MaxShared = 8, MaxSharedBytes = 64 * 1024;
+  constexpr std::size_t MaxSharedBytes = 64 * 1024;
   const bool share = file.size() <= MaxSharedBytes;
+  const QByteArray bytes =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size()));
   if (share) {
-    DropWithApplication<ForgetDecoded>(false);
-    for (const TDecoded& d : Decoded())
-      if (d.File == file) return std::make_unique<ImageQt>(d.Image);
+    dropWithApplication<forgetDecodedFiles>(false);
+    if (const QImage* found = decodedFiles().find(bytes)) return std::make_unique<ImageQt>(*found);
   }
   QImage image = decodeUncompressed(file, header);
   if (image.isNull()) {
-    image = QImage::fromData(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size())),
-        "BMP");
+    image = QImage::fromData(bytes, "BMP");
     if (image.isNull()) return nullptr;
     image.detach();
   }
-  if (share && static_cast<std::size_t>(image.sizeInBytes()) <= MaxSharedBytes) {
-    std::vector<TDecoded>& made = Decoded();
-    if (made.size() >= MaxShared) made.erase(made.begin());
-    made.push_back({file, image});
-  }
+  // Kept with a copy of the bytes: the file belongs to the caller.
+  if (share && static_cast<std::size_t>(image.sizeInBytes()) <= MaxSharedBytes)
+    decodedFiles().insert(QByteArray(bytes.constData(), bytes.size()), image);
   return std::make_unique<ImageQt>(std::move(image));
 }
 

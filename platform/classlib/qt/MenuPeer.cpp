@@ -9,6 +9,8 @@
 #include "classlib/qt/ApplicationPeer.h"
 #include "classlib/qt/ControlPeer.h"
 #include "classlib/qt/PeerInput.h"
+#include "classlib/qt/StringQt.h"
+#include <quidlet/rtl/ScopeExit.h>
 
 namespace quidlet {
 
@@ -77,11 +79,8 @@ template <typename F>
 void MenuPeer::run(TMenuItem* item, F&& f)
 {
   if (!contains(item)) return; // freed, or taken out, while the menu was open
-  struct Depth {
-    int& depth;
-    explicit Depth(int& d) : depth(d) { ++depth; }
-    ~Depth() { --depth; }
-  } guard(m_depth);
+  ++m_depth;
+  const TScopeExit left([this] { --m_depth; });
   try {
     f();
   } catch (...) {
@@ -109,7 +108,7 @@ void MenuPeer::fill(QMenu* target, TMenuItem* parent)
       continue;
     }
     // The library's "&" accelerators are Qt's, "&&" included.
-    QString text = QString::fromStdString(item->Caption());
+    QString text = toQString(item->Caption());
     if (item->Count() > 0) {
       QMenu* sub = target->addMenu(text);
       sub->menuAction()->setEnabled(item->Enabled());

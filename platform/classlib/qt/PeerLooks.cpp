@@ -12,7 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include <QVarLengthArray>
+
 #include <quidlet/classlib/Forms.h>
+#include "classlib/qt/BoundedCache.h"
 #include "classlib/qt/ControlPeer.h"
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/HostWindow.h"
@@ -36,22 +39,37 @@ namespace {
 // asked for. Boxes and buttons made together start from the same palette and
 // ask for the same colours, so the few last answers are kept: working one out
 // costs more than the setPalette it leads to.
-struct TMadePalette {
-  qint64 From = 0, App = 0; // cache keys of the widget's and the system colours' palettes
-  bool Window = false;
-  bool Hosted = false;
-  std::vector<std::pair<QPalette::ColorRole, TColor>> Colors;
-  bool Changed = false;
-  QPalette Made;
+struct PaletteKey {
+  qint64 from = 0, app = 0; // cache keys of the widget's and the system colours' palettes
+  bool window = false;
+  bool hosted = false;
+  QVarLengthArray<std::pair<int, TColor>, 6> colors; // role, colour
+
+  friend bool operator==(const PaletteKey& a, const PaletteKey& b)
+  {
+    return a.from == b.from && a.app == b.app && a.window == b.window && a.hosted == b.hosted &&
+           a.colors == b.colors;
+  }
+  friend size_t qHash(const PaletteKey& key, size_t seed)
+  {
+    seed = qHashMulti(seed, key.from, key.app, key.window, key.hosted);
+    for (const auto& [role, color] : key.colors) seed = qHashMulti(seed, role, color);
+    return seed;
+  }
 };
 
-std::vector<TMadePalette>& MadePalettes()
+struct MadePalette {
+  QPalette palette;
+  bool changed = false; // false: the widget shows these colours already
+};
+
+BoundedCache<PaletteKey, MadePalette>& madePalettes()
 {
-  static std::vector<TMadePalette> Made;
-  return Made;
+  static BoundedCache<PaletteKey, MadePalette> made(8);
+  return made;
 }
 
-void ForgetMadePalettes() { MadePalettes().clear(); }
+void forgetMadePalettes() { madePalettes().clear(); }
 
 // The host program's widget when w is a child widget of a control placed in
 // one: its system colours are the host's, not the application's.
@@ -107,11 +125,11 @@ QPalette WithoutRoles(const QPalette& pal, const std::vector<QPalette::ColorRole
   return kept;
 }
 
-TMadePalette MakePalette(QWidget* w, std::initializer_list<PaletteColor> colors, QWidget* host)
+MadePalette makePalette(QWidget* w, std::initializer_list<PaletteColor> colors, QWidget* host)
 {
-  TMadePalette made;
-  made.Made = w->palette();
-  QPalette& pal = made.Made;
+  MadePalette made;
+  made.palette = w->palette();
+  QPalette& pal = made.palette;
   const QPalette system = host ? host->palette() : QGuiApplication::palette();
   // What a hosted widget shows of a colour it does not own.
   const QPalette& hostParent = w->parentWidget() ? w->parentWidget()->palette() : system;
@@ -128,7 +146,7 @@ TMadePalette MakePalette(QWidget* w, std::initializer_list<PaletteColor> colors,
     }
     if (!drop.empty()) {
       pal = WithoutRoles(pal, drop);
-      made.Changed = true;
+      made.changed = true;
     }
   }
   for (const PaletteColor& c : colors) {
@@ -147,7 +165,7 @@ TMadePalette MakePalette(QWidget* w, std::initializer_list<PaletteColor> colors,
       if (Shows(from, c.Role, wanted)) continue;
     }
     for (std::size_t g = 0; g < wanted.size(); ++g) pal.setColor(Groups[g], c.Role, wanted[g]);
-    made.Changed = true;
+    made.changed = true;
   }
   return made;
 }
@@ -156,34 +174,20 @@ TMadePalette MakePalette(QWidget* w, std::initializer_list<PaletteColor> colors,
 
 void SetOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors)
 {
-  constexpr std::size_t MaxPalettes = 8;
-  DropWithApplication<ForgetMadePalettes>(false);
+  dropWithApplication<forgetMadePalettes>(false);
   QWidget* host = HostOf(w);
-  const qint64 from = w->palette().cacheKey(),
-               app = host ? host->palette().cacheKey() : QGuiApplication::palette().cacheKey();
-  const bool window = w->isWindow();
-  auto sameColors = [&](const TMadePalette& m) {
-    return std::equal(m.Colors.begin(), m.Colors.end(), colors.begin(), colors.end(),
-                      [](const auto& a, const PaletteColor& b) { return a.first == b.Role && a.second == b.Color; });
-  };
-  std::vector<TMadePalette>& cache = MadePalettes();
-  auto it = std::find_if(cache.begin(), cache.end(), [&](const TMadePalette& m) {
-    return m.From == from && m.App == app && m.Window == window && m.Hosted == (host != nullptr) &&
-           sameColors(m);
-  });
-  if (it == cache.end()) {
-    if (cache.size() >= MaxPalettes) cache.erase(cache.begin());
-    TMadePalette made = MakePalette(w, colors, host);
-    made.From = from;
-    made.App = app;
-    made.Window = window;
-    made.Hosted = host != nullptr;
-    for (const PaletteColor& c : colors) made.Colors.emplace_back(c.Role, c.Color);
-    cache.push_back(std::move(made));
-    it = cache.end() - 1;
-  }
-  if (!it->Changed) return;
-  w->setPalette(it->Made);
+  PaletteKey key;
+  key.from = w->palette().cacheKey();
+  key.app = host ? host->palette().cacheKey() : QGuiApplication::palette().cacheKey();
+  key.window = w->isWindow();
+  key.hosted = host != nullptr;
+  for (const PaletteColor& c : colors) key.colors.append({c.Role, c.Color});
+  BoundedCache<PaletteKey, MadePalette>& cache = madePalettes();
+  const MadePalette* made = cache.find(key);
+  if (!made) made = &cache.insert(std::move(key), makePalette(w, colors, host));
+  if (!made->changed) return;
+  const QPalette palette = made->palette; // the children's turn below may add to the cache
+  w->setPalette(palette);
   ReapplyChildren(w, false, true);
 }
 

@@ -8,12 +8,12 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionToolButton>
 
-#include <vector>
-
 #include <quidlet/classlib/Buttons.h>
+#include "classlib/qt/BoundedCache.h"
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/TextLayoutCache.h"
 #include "classlib/qt/WinControlPeer.h"
+#include "classlib/qt/StringQt.h"
 
 namespace quidlet {
 
@@ -48,30 +48,32 @@ namespace {
 // window read again from its description decodes the same pictures again:
 // masks are kept by picture content (compared exactly, not just hashed), so
 // each is built once. Kept small; dropped before the application goes.
-struct TGlyphEntry {
-  QImage Source;
-  QPixmap Glyph;
+struct GlyphKey {
+  QImage image;
+  // QImage's == compares shared pictures by their data pointer and others
+  // pixel by pixel: only what it compares first is hashed, so a picture
+  // shared with one kept costs no pass over its pixels.
+  friend bool operator==(const GlyphKey& a, const GlyphKey& b) { return a.image == b.image; }
+  friend size_t qHash(const GlyphKey& key, size_t seed)
+  {
+    return qHashMulti(seed, key.image.width(), key.image.height(), static_cast<int>(key.image.format()));
+  }
 };
 
-std::vector<TGlyphEntry>& Glyphs()
+BoundedCache<GlyphKey, QPixmap>& glyphs()
 {
-  static std::vector<TGlyphEntry> Made;
-  return Made;
+  static BoundedCache<GlyphKey, QPixmap> made(64);
+  return made;
 }
 
-void ForgetGlyphs() { Glyphs().clear(); }
+void forgetGlyphs() { glyphs().clear(); }
 
-QPixmap CachedTransparentGlyph(const QImage& Image)
+QPixmap cachedTransparentGlyph(const QImage& image)
 {
-  if (Image.isNull()) return {};
-  constexpr std::size_t MaxGlyphs = 64;
-  DropWithApplication<ForgetGlyphs>(false);
-  std::vector<TGlyphEntry>& Made = Glyphs();
-  for (const TGlyphEntry& E : Made)
-    if (E.Source.cacheKey() == Image.cacheKey() || E.Source == Image) return E.Glyph;
-  if (Made.size() >= MaxGlyphs) Made.erase(Made.begin());
-  Made.push_back({Image, TransparentGlyph(Image)});
-  return Made.back().Glyph;
+  if (image.isNull()) return {};
+  dropWithApplication<forgetGlyphs>(false);
+  if (const QPixmap* found = glyphs().find({image})) return *found;
+  return glyphs().insert({image}, TransparentGlyph(image));
 }
 
 // A one-pixel edge just inside R: TopLeft along the top and left, BottomRight
@@ -84,8 +86,6 @@ void DrawEdge(QPainter& Painter, const QRect& R, const QColor& TopLeft, const QC
   Painter.fillRect(R.x(), R.bottom(), R.width(), 1, BottomRight);
   Painter.fillRect(R.right(), R.y(), 1, R.height() - 1, BottomRight);
 }
-
-QString ToQString(const String& S) { return QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size())); }
 
 } // namespace
 
@@ -107,7 +107,7 @@ TSpeedButton* SpeedButtonPeer::button() const { return static_cast<TSpeedButton*
 void SpeedButtonPeer::ApplyText()
 {
   if (!button()) return;
-  setText(ToQString(button()->Caption())); // also the accessible name
+  setText(toQString(button()->Caption())); // also the accessible name
   m_captionStale = true;
   update();
 }
@@ -134,7 +134,7 @@ void SpeedButtonPeer::prepareCaption()
 void SpeedButtonPeer::GlyphChanged()
 {
   if (!button()) return;
-  m_glyph = CachedTransparentGlyph(BitmapImage(*button()->Glyph()));
+  m_glyph = cachedTransparentGlyph(BitmapImage(*button()->Glyph()));
   update();
 }
 

@@ -28,6 +28,7 @@
 #include "classlib/qt/SpeedButtonPeer.h"
 #include "classlib/qt/TextLayoutCache.h"
 #include "classlib/qt/WinControlPeer.h"
+#include "classlib/qt/StringQt.h"
 
 namespace quidlet {
 
@@ -87,7 +88,7 @@ public:
     if (!QApplication::instance()) return;
     ControlPeer* over = ControlPeer::of(Over);
     QWidget* parent = over && over->widget()->isVisible() ? over->widget() : nullptr;
-    QMessageBox::critical(parent, QString::fromStdString(Title), QString::fromStdString(Text));
+    QMessageBox::critical(parent, toQString(Title), toQString(Text));
   }
 
   TWinControl* FocusedControl() const override
@@ -126,17 +127,17 @@ public:
 
   int TextWidth(const TFont& Font, const String& Text) override
   {
-    return PreparedTextFor(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())), ToQFont(Font)).Width;
+    return PreparedTextFor(toQString(Text), ToQFont(Font)).Width;
   }
 
   int LineHeight(const TFont& Font) override { return LineHeightOf(Font); }
 
-  int TextLength(const String& Text) const override { return static_cast<int>(QString::fromStdString(Text).size()); }
+  int TextLength(const String& Text) const override { return static_cast<int>(toQString(Text).size()); }
 
   void GetSystemFont(TFont& Font) override
   {
     const QFont f = QGuiApplication::font();
-    Font.SetName(f.family().toStdString());
+    Font.SetName(toUtf8String(f.family()));
     if (f.pixelSize() > 0)
       Font.SetHeight(-f.pixelSize());
     else
@@ -207,7 +208,7 @@ public:
   String ClipboardText() const override
   {
     if (!QGuiApplication::instance()) return {};
-    return QGuiApplication::clipboard()->text().toStdString();
+    return toUtf8String(QGuiApplication::clipboard()->text());
   }
 
   bool HasPrimarySelection() const override
@@ -218,7 +219,7 @@ public:
   String PrimarySelectionText() const override
   {
     if (!QGuiApplication::instance()) return {};
-    return QGuiApplication::clipboard()->text(QClipboard::Selection).toStdString();
+    return toUtf8String(QGuiApplication::clipboard()->text(QClipboard::Selection));
   }
 
 private:
