@@ -8,9 +8,44 @@
 
 #include "TestClasses.h"
 #include <quidlet/classlib/Streams.h>
+#include "classlib/qt/BoundedCache.h"
 #include "classlib/qt/GraphicsQt.h"
+#include "classlib/qt/StringQt.h"
 
 namespace {
+
+TEST(BoundedCache, AFullCacheForgetsItsOldestEntryOnly)
+{
+  BoundedCache<QString, int> cache(2);
+  cache.insert(QStringLiteral("a"), 1);
+  cache.insert(QStringLiteral("b"), 2);
+  ASSERT_NE(cache.find(QStringLiteral("a")), nullptr); // a hit does not make an entry younger
+  cache.insert(QStringLiteral("c"), 3);
+  EXPECT_EQ(cache.size(), 2);
+  EXPECT_EQ(cache.find(QStringLiteral("a")), nullptr);
+  ASSERT_NE(cache.find(QStringLiteral("b")), nullptr);
+  EXPECT_EQ(*cache.find(QStringLiteral("b")), 2);
+  cache.insert(QStringLiteral("a"), 4); // forgets b, now the oldest
+  EXPECT_EQ(cache.find(QStringLiteral("b")), nullptr);
+  EXPECT_EQ(*cache.find(QStringLiteral("c")), 3);
+  EXPECT_EQ(*cache.find(QStringLiteral("a")), 4);
+  cache.clear();
+  EXPECT_EQ(cache.find(QStringLiteral("c")), nullptr);
+  cache.insert(QStringLiteral("d"), 5); // the order was cleared with the values
+  cache.insert(QStringLiteral("e"), 6);
+  EXPECT_EQ(cache.size(), 2);
+}
+
+TEST(StringQt, UnicodeCrossesBothWaysWhole)
+{
+  const String text = "Gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xF0\x9F\x92\xB6"; // a 2-, 3- and 4-byte sequence
+  EXPECT_EQ(toQString(text), QString::fromUtf8("Gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xF0\x9F\x92\xB6"));
+  EXPECT_EQ(toQString(text).size(), 9); // the last is a surrogate pair
+  EXPECT_EQ(toUtf8String(toQString(text)), text);
+  const String withNul("a\0b", 3); // the length counts, not a terminator
+  EXPECT_EQ(toQString(withNul).size(), 3);
+  EXPECT_EQ(toUtf8String(toQString(withNul)), withNul);
+}
 
 TEST(Colors, NamesBothWays)
 {
