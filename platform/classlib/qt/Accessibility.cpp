@@ -252,7 +252,7 @@ QAccessibleInterface* Factory(const QString& key, QObject* object)
 
 } // namespace
 
-void InstallAccessibleFactory()
+void installAccessibleFactory()
 {
   static const bool installed = [] {
     QAccessible::installFactory(Factory);
@@ -261,7 +261,7 @@ void InstallAccessibleFactory()
   (void)installed;
 }
 
-void NotifyAccessible(QWidget* w, QAccessible::Event what)
+void notifyAccessible(QWidget* w, QAccessible::Event what)
 {
   if (!QAccessible::isActive()) return;
   QAccessibleEvent event(w, what);

@@ -32,7 +32,7 @@ QRect toQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.
 
 } // namespace
 
-QColor CanvasQt::color(TColor Color) const { return m_system ? ToQColor(Color, *m_system) : ToQColor(Color); }
+QColor CanvasQt::color(TColor Color) const { return m_system ? toQColor(Color, *m_system) : toQColor(Color); }
 
 void CanvasQt::Rectangle(const TRect& R, const TPen& Pen, const TBrush& Brush)
 {
@@ -65,13 +65,13 @@ void CanvasQt::FillRect(const TRect& R, const TBrush& Brush)
 
 void CanvasQt::TextOut(int X, int Y, const String& Text, const TFont& Font, const TBrush& Brush)
 {
-  const QFont font = ToQFont(Font);
+  const QFont font = toQFont(Font);
   const PreparedText& prepared =
-      PreparedTextFor(toQString(Text), font);
-  if (Brush.Style() != bsClear) m_painter.fillRect(X, Y, prepared.Width, prepared.Height, color(Brush.Color()));
+      preparedTextFor(toQString(Text), font);
+  if (Brush.Style() != bsClear) m_painter.fillRect(X, Y, prepared.width, prepared.height, color(Brush.Color()));
   m_painter.setFont(font);
   m_painter.setPen(color(Font.Color()));
-  m_painter.drawStaticText(X, Y, prepared.Text);
+  m_painter.drawStaticText(X, Y, prepared.text);
 }
 
 } // namespace quidlet

@@ -70,8 +70,8 @@ TPoint ControlPeer::ClientOrigin() const
 
 TShiftState ControlPeer::ShiftState() const
 {
-  if (auto* key = dynamic_cast<QKeyEvent*>(m_native)) return ShiftFromQt(key->modifiers());
-  return ShiftFromQt(QGuiApplication::keyboardModifiers());
+  if (auto* key = dynamic_cast<QKeyEvent*>(m_native)) return shiftFromQt(key->modifiers());
+  return shiftFromQt(QGuiApplication::keyboardModifiers());
 }
 
 bool ControlPeer::IsInside(const TWSControl* other) const
@@ -95,7 +95,7 @@ bool WinPeer::Focused() const { return const_cast<WinPeer*>(this)->widget()->has
 // own peers leave focus moves to the library.
 void WinPeer::PrepareHosted() { widget()->setFocusPolicy(Qt::StrongFocus); }
 
-QPoint ClientToWidget(TControl* control, int x, int y)
+QPoint clientToWidget(TControl* control, int x, int y)
 {
   ControlPeer* peer = ControlPeer::of(control);
   QPoint off = peer ? peer->clientOffset() : QPoint();
@@ -154,7 +154,7 @@ void ControlPeer::keepAccessibleText(String& kept, String text, QAccessible::Eve
 {
   if (text == kept) return;
   kept = std::move(text);
-  NotifyAccessible(widget(), changed);
+  notifyAccessible(widget(), changed);
 }
 
 } // namespace quidlet

@@ -31,7 +31,7 @@ namespace quidlet {
 
 class ControlPeer {
 public:
-  explicit ControlPeer(TControl* control) : m_control(control) { InstallAccessibleFactory(); }
+  explicit ControlPeer(TControl* control) : m_control(control) { installAccessibleFactory(); }
   ControlPeer(const ControlPeer&) = delete;
   ControlPeer& operator=(const ControlPeer&) = delete;
   virtual ~ControlPeer() = default;
@@ -101,7 +101,7 @@ public:
   virtual void Detach() { m_control = nullptr; }
   virtual void Destroy();
 
-  // Qt input -> messages (PeerInput.cpp; see RoutePeerInput).
+  // Qt input -> messages (PeerInput.cpp; see routePeerInput).
   // A press, release or double click: the button's message from one table.
   void mouseButton(QMouseEvent* e);
   void mouseMove(QMouseEvent* e);
@@ -211,5 +211,5 @@ public:
 };
 
 // Builds a widget-local position from the control's client coordinates.
-QPoint ClientToWidget(TControl* control, int x, int y);
+QPoint clientToWidget(TControl* control, int x, int y);
 } // namespace quidlet

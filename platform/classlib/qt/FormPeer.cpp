@@ -17,7 +17,7 @@
 
 namespace quidlet {
 
-bool CompositorPlacesPopups()
+bool compositorPlacesPopups()
 {
   return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
@@ -66,7 +66,7 @@ void FormPeer::ApplyBorder()
 QWidget* FormPeer::popupAnchor() const
 {
   TForm* f = form();
-  if (!f || f->BorderStyle() != bsNone || !f->PopupAnchor() || !CompositorPlacesPopups()) return nullptr;
+  if (!f || f->BorderStyle() != bsNone || !f->PopupAnchor() || !compositorPlacesPopups()) return nullptr;
   ControlPeer* anchor = ControlPeer::of(f->PopupAnchor());
   return anchor ? anchor->widget() : nullptr;
 }
@@ -131,7 +131,7 @@ void FormPeer::ApplyText()
 void FormPeer::ApplyColor()
 {
   if (m_control && !testAttribute(Qt::WA_OpaquePaintEvent))
-    SetOwnColors(this, {{QPalette::Window, m_control->Color()}});
+    setOwnColors(this, {{QPalette::Window, m_control->Color()}});
 }
 
 bool FormPeer::event(QEvent* e)
@@ -142,7 +142,7 @@ bool FormPeer::event(QEvent* e)
       (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) &&
       !rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint()))
     return QWidget::event(e);
-  if (RoutePeerInput(this, e)) return true;
+  if (routePeerInput(this, e)) return true;
   switch (e->type()) {
   case QEvent::Show:
     // Sent before the window system sees the window: the last moment to

@@ -12,15 +12,15 @@
 
 namespace quidlet {
 
-// System colours come from the application's palette (clWindow -> Base, ...).
-QColor ToQColor(TColor Color);
+// system colours come from the application's palette (clWindow -> Base, ...).
+QColor toQColor(TColor color);
 // The same, with system colours taken from System (a host program's palette).
-QColor ToQColor(TColor Color, const QPalette& System);
+QColor toQColor(TColor color, const QPalette& system);
 // Negative heights are pixel sizes; families the machine lacks are matched by Qt.
-QFont ToQFont(const TFont& Font);
+QFont toQFont(const TFont& font);
 // The height of a line of text in the font, as QFontMetrics::height() gives it.
-int LineHeightOf(const TFont& Font);
+int lineHeightOf(const TFont& font);
 // The decoded picture; a null image when the bitmap is empty.
-const QImage& BitmapImage(const TBitmap& Bitmap);
+const QImage& bitmapImage(const TBitmap& bitmap);
 
 } // namespace quidlet

@@ -37,16 +37,16 @@ public:
   {
     if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange)
       if (auto* host = qobject_cast<QWidget*>(watched)) {
-        ReapplyChildren(host, false, true);
+        reapplyChildren(host, false, true);
         for (QWidget* w : host->findChildren<QWidget*>())
-          if (ControlPeer::of(w) && !w->isWindow()) ReapplyChildren(w, false, true);
+          if (ControlPeer::of(w) && !w->isWindow()) reapplyChildren(w, false, true);
       }
     return false;
   }
 };
 } // namespace
 
-HWND HostWindowHandle(QWidget* Host)
+HWND hostWindowHandle(QWidget* Host)
 {
   if (!Host) return nullptr;
   HostTable& t = Hosts();
@@ -64,14 +64,14 @@ HWND HostWindowHandle(QWidget* Host)
   return reinterpret_cast<HWND>(h);
 }
 
-QWidget* HostWidget(HWND Handle)
+QWidget* hostWidget(HWND Handle)
 {
   HostTable& t = Hosts();
   auto it = t.ByHandle.find(reinterpret_cast<uintptr_t>(Handle));
   return it == t.ByHandle.end() ? nullptr : it->second.data();
 }
 
-void MoveHostFocus(ControlPeer* From, bool Forward)
+void moveHostFocus(ControlPeer* From, bool Forward)
 {
   QWidget* w = From ? From->widget()->parentWidget() : nullptr;
   if (!w) return;

@@ -18,12 +18,12 @@ class ControlPeer;
 
 // The handle standing for a host widget (the same one every time while the
 // widget lives); nullptr for nullptr. FindControl finds no control for it.
-HWND HostWindowHandle(QWidget* Host);
+HWND hostWindowHandle(QWidget* Host);
 // The host widget of a handle, or nullptr (a control's handle, or a widget gone).
-QWidget* HostWidget(HWND Handle);
+QWidget* hostWidget(HWND Handle);
 
 // Tab or Backtab leaving a hosted control: the host's next (or previous)
 // widget in its focus chain takes the focus.
-void MoveHostFocus(ControlPeer* From, bool Forward);
+void moveHostFocus(ControlPeer* From, bool Forward);
 
 } // namespace quidlet

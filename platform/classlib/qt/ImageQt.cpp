@@ -81,7 +81,7 @@ std::vector<uint8_t> ImageQt::SaveToBytes() const
   return std::vector<uint8_t>(out.begin(), out.end());
 }
 
-std::unique_ptr<TWSImage> MakeWhiteImage(int width, int height)
+std::unique_ptr<TWSImage> makeWhiteImage(int width, int height)
 {
   QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull()) return nullptr;
@@ -89,7 +89,7 @@ std::unique_ptr<TWSImage> MakeWhiteImage(int width, int height)
   return std::make_unique<ImageQt>(std::move(image));
 }
 
-std::unique_ptr<TWSImage> DecodeBitmapFile(const std::vector<uint8_t>& file, const TBitmapHeader& header)
+std::unique_ptr<TWSImage> decodeBitmapFile(const std::vector<uint8_t>& file, const TBitmapHeader& header)
 {
   // At most 8 pictures of up to 64 KiB each stay alive for it.
   constexpr std::size_t MaxSharedBytes = 64 * 1024;

@@ -23,7 +23,7 @@ QString ShortCutText(TShortCut value)
   Word key;
   TShiftState shift;
   ShortCutToKey(value, key, shift);
-  const int qtKey = QtKeyFromVirtualKey(key);
+  const int qtKey = qtKeyFromVirtualKey(key);
   if (qtKey == 0) return {};
   int combined = qtKey;
   if (shift.Contains(ssShift)) combined |= Qt::ShiftModifier;

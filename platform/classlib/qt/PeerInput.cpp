@@ -15,9 +15,9 @@
 namespace quidlet {
 
 namespace {
-unsigned KindOf(QEvent::Type Type)
+unsigned kindOf(QEvent::Type type)
 {
-  switch (Type) {
+  switch (type) {
   case QEvent::ContextMenu: return PeerContextMenu;
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonRelease:
@@ -32,51 +32,51 @@ unsigned KindOf(QEvent::Type Type)
 }
 } // namespace
 
-bool RoutePeerInput(ControlPeer* Peer, QEvent* Event, unsigned Kinds)
+bool routePeerInput(ControlPeer* peer, QEvent* e, unsigned kinds)
 {
-  if (!(KindOf(Event->type()) & Kinds)) return false;
-  switch (Event->type()) {
+  if (!(kindOf(e->type()) & kinds)) return false;
+  switch (e->type()) {
   case QEvent::ContextMenu: {
-    auto* e = static_cast<QContextMenuEvent*>(Event);
+    auto* menu = static_cast<QContextMenuEvent*>(e);
     // The library's own request for the toolkit's menu (an edit's standard
     // commands) goes on to the widget.
-    if (e->reason() == QContextMenuEvent::Other) return false;
+    if (menu->reason() == QContextMenuEvent::Other) return false;
     // The Menu key arrives as a key press too (WM_KEYDOWN asks for the
     // menu); X11 sends this event first, and it must not show a second one.
-    if (e->reason() == QContextMenuEvent::Mouse) Peer->contextMenu(e);
-    Event->accept();
+    if (menu->reason() == QContextMenuEvent::Mouse) peer->contextMenu(menu);
+    e->accept();
     return true;
   }
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonRelease:
   case QEvent::MouseButtonDblClick:
-    Peer->mouseButton(static_cast<QMouseEvent*>(Event));
-    Event->accept();
+    peer->mouseButton(static_cast<QMouseEvent*>(e));
+    e->accept();
     return true;
   case QEvent::MouseMove:
-    Peer->mouseMove(static_cast<QMouseEvent*>(Event));
-    Event->accept();
+    peer->mouseMove(static_cast<QMouseEvent*>(e));
+    e->accept();
     return true;
   case QEvent::Enter:
-    Peer->mouseEnter(Event);
+    peer->mouseEnter(e);
     return false;
   case QEvent::Leave:
-    Peer->mouseLeave(Event);
+    peer->mouseLeave(e);
     return false;
   case QEvent::KeyPress:
-    Peer->keyPress(static_cast<QKeyEvent*>(Event));
-    Event->accept();
+    peer->keyPress(static_cast<QKeyEvent*>(e));
+    e->accept();
     return true;
   case QEvent::KeyRelease:
-    Peer->keyRelease(static_cast<QKeyEvent*>(Event));
-    Event->accept();
+    peer->keyRelease(static_cast<QKeyEvent*>(e));
+    e->accept();
     return true;
   default:
     return false;
   }
 }
 
-TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+TShiftState shiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {
   TShiftState s;
   if (modifiers & Qt::ShiftModifier) s += ssShift;
@@ -88,7 +88,7 @@ TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons button
   return s;
 }
 
-uintptr_t KeyStateFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
+uintptr_t keyStateFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
 {
   uintptr_t k = 0;
   if (buttons & Qt::LeftButton) k |= MK_LBUTTON;
@@ -111,7 +111,7 @@ constexpr ButtonMessages kButtonMessages[] = {
     {Qt::MiddleButton, WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK},
 };
 
-const ButtonMessages* MessagesOf(Qt::MouseButton button)
+const ButtonMessages* messagesOf(Qt::MouseButton button)
 {
   for (const ButtonMessages& m : kButtonMessages)
     if (m.Button == button) return &m;
@@ -122,7 +122,7 @@ const ButtonMessages* MessagesOf(Qt::MouseButton button)
 void ControlPeer::mouseButton(QMouseEvent* e)
 {
   call(e, [&] {
-    const ButtonMessages* m = MessagesOf(e->button());
+    const ButtonMessages* m = messagesOf(e->button());
     if (!m) return;
     uint32_t msg = m->Down;
     if (e->type() == QEvent::MouseButtonRelease)
@@ -130,7 +130,7 @@ void ControlPeer::mouseButton(QMouseEvent* e)
     else if (e->type() == QEvent::MouseButtonDblClick && m_control->ControlStyle().Contains(csDoubleClicks))
       msg = m->DoubleClick;
     QPoint p = e->position().toPoint() - clientOffset();
-    m_control->Perform(msg, KeyStateFromQt(e->modifiers(), e->buttons()), MakeLParam(p.x(), p.y()));
+    m_control->Perform(msg, keyStateFromQt(e->modifiers(), e->buttons()), MakeLParam(p.x(), p.y()));
   });
 }
 
@@ -138,7 +138,7 @@ void ControlPeer::mouseMove(QMouseEvent* e)
 {
   call(e, [&] {
     QPoint p = e->position().toPoint() - clientOffset();
-    m_control->Perform(WM_MOUSEMOVE, KeyStateFromQt(e->modifiers(), e->buttons()),
+    m_control->Perform(WM_MOUSEMOVE, keyStateFromQt(e->modifiers(), e->buttons()),
                        MakeLParam(p.x(), p.y()));
   });
 }
@@ -155,7 +155,7 @@ void ControlPeer::mouseLeave(QEvent* e)
 
 // Whether the focus came or went with a window's activation or a popup
 // rather than moving between widgets.
-static intptr_t FocusCause(QEvent* e)
+static intptr_t focusCause(QEvent* e)
 {
   auto* focus = dynamic_cast<QFocusEvent*>(e);
   if (!focus) return 0;
@@ -165,12 +165,12 @@ static intptr_t FocusCause(QEvent* e)
 
 void ControlPeer::focusIn(QEvent* e)
 {
-  call(e, [&] { m_control->Perform(WM_SETFOCUS, 0, FocusCause(e)); });
+  call(e, [&] { m_control->Perform(WM_SETFOCUS, 0, focusCause(e)); });
 }
 
 void ControlPeer::focusOut(QEvent* e)
 {
-  call(e, [&] { m_control->Perform(WM_KILLFOCUS, 0, FocusCause(e)); });
+  call(e, [&] { m_control->Perform(WM_KILLFOCUS, 0, focusCause(e)); });
 }
 
 void ControlPeer::contextMenu(QContextMenuEvent* e)
@@ -181,7 +181,7 @@ void ControlPeer::contextMenu(QContextMenuEvent* e)
   });
 }
 
-static bool IsSpecialKey(uint16_t vk)
+static bool isSpecialKey(uint16_t vk)
 {
   return vk == VK_TAB || (vk >= VK_LEFT && vk <= VK_DOWN) || vk == VK_RETURN || vk == VK_ESCAPE;
 }
@@ -191,11 +191,11 @@ void ControlPeer::keyPress(QKeyEvent* e)
   call(e, [&] {
     auto* wc = dynamic_cast<TWinControl*>(m_control);
     if (!wc) return;
-    const uint16_t vk = VirtualKeyFromQt(e);
-    const char16_t ch = CharFromQt(e);
+    const uint16_t vk = virtualKeyFromQt(e);
+    const char16_t ch = charFromQt(e);
     const Qt::KeyboardModifiers mods = e->modifiers();
     const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier));
-    if (plain && IsSpecialKey(vk) && wc->Perform(CM_WANTSPECIALKEY, vk, 0) == 0) {
+    if (plain && isSpecialKey(vk) && wc->Perform(CM_WANTSPECIALKEY, vk, 0) == 0) {
       if (!m_control) return;
       const bool arrow = vk >= VK_LEFT && vk <= VK_DOWN;
       if (vk == VK_TAB || (arrow && !wc->WantsArrows())) {
@@ -204,7 +204,7 @@ void ControlPeer::keyPress(QKeyEvent* e)
                                     : (vk == VK_RIGHT || vk == VK_DOWN);
         TWinControl* top = GetParentWindow(wc);
         if (vk == VK_TAB && top && top->ParentWindow())
-          MoveHostFocus(this, forward); // the host program's focus chain
+          moveHostFocus(this, forward); // the host program's focus chain
         else if (top)
           top->SelectNext(wc == top ? nullptr : wc, forward, true);
         return;
@@ -220,7 +220,7 @@ void ControlPeer::keyPress(QKeyEvent* e)
 void ControlPeer::keyRelease(QKeyEvent* e)
 {
   call(e, [&] {
-    uint16_t vk = VirtualKeyFromQt(e);
+    uint16_t vk = virtualKeyFromQt(e);
     if (vk != 0) m_control->Perform(WM_KEYUP, vk, 1);
   });
 }
@@ -271,7 +271,7 @@ constexpr KeyPair kKeypad[] = {
 
 } // namespace
 
-uint16_t VirtualKeyFromQt(const QKeyEvent* e)
+uint16_t virtualKeyFromQt(const QKeyEvent* e)
 {
   const int key = e->key();
   const bool keypad = e->modifiers() & Qt::KeypadModifier;
@@ -289,7 +289,7 @@ uint16_t VirtualKeyFromQt(const QKeyEvent* e)
   return 0;
 }
 
-char16_t CharFromQt(const QKeyEvent* e)
+char16_t charFromQt(const QKeyEvent* e)
 {
   const int key = e->key();
   const Qt::KeyboardModifiers mods = e->modifiers();
@@ -321,7 +321,7 @@ char16_t CharFromQt(const QKeyEvent* e)
   return c;
 }
 
-int QtKeyFromVirtualKey(uint16_t vk)
+int qtKeyFromVirtualKey(uint16_t vk)
 {
   if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
   if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');

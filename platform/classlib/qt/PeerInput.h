@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Private: Qt input as the library's messages. Every peer's event() hands
-// its events to RoutePeerInput first; ControlPeer's mouse, key and focus
+// its events to routePeerInput first; ControlPeer's mouse, key and focus
 // handlers turn them into messages for the control.
 
 #include <QtGlobal>
@@ -28,16 +28,16 @@ enum PeerInput : unsigned {
 // The one way Qt input enters the library: every peer's event() hands its
 // events here first, and those of the kinds it takes become messages.
 // Returns true when the event was used up.
-bool RoutePeerInput(ControlPeer* Peer, QEvent* Event, unsigned Kinds = PeerAllInput);
+bool routePeerInput(ControlPeer* peer, QEvent* e, unsigned kinds = PeerAllInput);
 
 // The messages' key state (MK_*) and shift state from Qt's.
-TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton);
-uintptr_t KeyStateFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+TShiftState shiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton);
+uintptr_t keyStateFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 // Virtual-key code of a Qt key (0 when none), and the character it types (0 when none).
 // The punctuation keys are those of a US keyboard layout, as the codes name them.
-uint16_t VirtualKeyFromQt(const QKeyEvent* e);
-char16_t CharFromQt(const QKeyEvent* e);
+uint16_t virtualKeyFromQt(const QKeyEvent* e);
+char16_t charFromQt(const QKeyEvent* e);
 // A Qt key event for a virtual-key code (messages sent by code).
-int QtKeyFromVirtualKey(uint16_t vk);
+int qtKeyFromVirtualKey(uint16_t vk);
 
 } // namespace quidlet

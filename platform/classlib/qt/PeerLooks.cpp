@@ -24,7 +24,7 @@ namespace quidlet {
 
 // The peers inside w apply their fonts and colours again, after w's changed:
 // one that showed its parent's font or colours may now need its own.
-void ReapplyChildren(QWidget* w, bool fonts, bool colors)
+void reapplyChildren(QWidget* w, bool fonts, bool colors)
 {
   for (QObject* child : w->children())
     if (ControlPeer* peer = ControlPeer::of(child); peer && peer->control()) {
@@ -35,7 +35,7 @@ void ReapplyChildren(QWidget* w, bool fonts, bool colors)
 
 namespace {
 
-// The palette SetOwnColors makes from a widget's palette and the colours
+// The palette setOwnColors makes from a widget's palette and the colours
 // asked for. Boxes and buttons made together start from the same palette and
 // ask for the same colours, so the few last answers are kept: working one out
 // costs more than the setPalette it leads to.
@@ -73,13 +73,13 @@ void forgetMadePalettes() { madePalettes().clear(); }
 
 // The host program's widget when w is a child widget of a control placed in
 // one: its system colours are the host's, not the application's.
-QWidget* HostOf(QWidget* w)
+QWidget* hostOf(QWidget* w)
 {
   if (w->isWindow()) return nullptr;
   ControlPeer* peer = ControlPeer::of(w);
   TControl* control = peer ? peer->control() : nullptr;
   if (!control || !IsHosted(control)) return nullptr;
-  return HostWidget(GetParentWindow(control)->ParentWindow());
+  return hostWidget(GetParentWindow(control)->ParentWindow());
 }
 
 constexpr QPalette::ColorGroup Groups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
@@ -89,7 +89,7 @@ constexpr QPalette::ColorGroup Groups[] = {QPalette::Active, QPalette::Inactive,
 // (grey text), as native controls do; a colour of the control's own is the
 // same in all three.
 using GroupColors = std::array<QColor, std::size(Groups)>;
-GroupColors Wanted(TColor color, const QPalette& system)
+GroupColors groupColors(TColor color, const QPalette& system)
 {
   GroupColors wanted;
   for (std::size_t g = 0; g < wanted.size(); ++g) {
@@ -99,12 +99,12 @@ GroupColors Wanted(TColor color, const QPalette& system)
     }
     QPalette inGroup = system;
     inGroup.setCurrentColorGroup(Groups[g]);
-    wanted[g] = ToQColor(color, inGroup);
+    wanted[g] = toQColor(color, inGroup);
   }
   return wanted;
 }
 
-bool Shows(const QPalette& pal, QPalette::ColorRole role, const GroupColors& wanted)
+bool shows(const QPalette& pal, QPalette::ColorRole role, const GroupColors& wanted)
 {
   for (std::size_t g = 0; g < wanted.size(); ++g)
     if (pal.color(Groups[g], role) != wanted[g]) return false;
@@ -113,7 +113,7 @@ bool Shows(const QPalette& pal, QPalette::ColorRole role, const GroupColors& wan
 
 // A palette with w's own colours but those of the roles in drop: they come
 // from the parent again.
-QPalette WithoutRoles(const QPalette& pal, const std::vector<QPalette::ColorRole>& drop)
+QPalette withoutRoles(const QPalette& pal, const std::vector<QPalette::ColorRole>& drop)
 {
   QPalette kept;
   for (int r = 0; r < QPalette::NColorRoles; ++r) {
@@ -139,32 +139,32 @@ MadePalette makePalette(QWidget* w, std::initializer_list<PaletteColor> colors, 
   if (host) {
     std::vector<QPalette::ColorRole> drop;
     for (const PaletteColor& c : colors) {
-      if (c.Color >= 0) continue;
+      if (c.color >= 0) continue;
       const bool anyOwned = std::any_of(std::begin(Groups), std::end(Groups),
-                                        [&](QPalette::ColorGroup g) { return pal.isBrushSet(g, c.Role); });
-      if (anyOwned && Shows(hostParent, c.Role, Wanted(c.Color, system))) drop.push_back(c.Role);
+                                        [&](QPalette::ColorGroup g) { return pal.isBrushSet(g, c.role); });
+      if (anyOwned && shows(hostParent, c.role, groupColors(c.color, system))) drop.push_back(c.role);
     }
     if (!drop.empty()) {
-      pal = WithoutRoles(pal, drop);
+      pal = withoutRoles(pal, drop);
       made.changed = true;
     }
   }
   for (const PaletteColor& c : colors) {
-    const GroupColors wanted = Wanted(c.Color, system);
+    const GroupColors wanted = groupColors(c.color, system);
     bool owned = true, anyOwned = false;
     for (std::size_t g = 0; g < wanted.size(); ++g) {
-      const bool set = pal.isBrushSet(Groups[g], c.Role);
+      const bool set = pal.isBrushSet(Groups[g], c.role);
       anyOwned = anyOwned || set;
-      owned = owned && set && pal.color(Groups[g], c.Role) == wanted[g];
+      owned = owned && set && pal.color(Groups[g], c.role) == wanted[g];
     }
     if (owned) continue;
     // A system colour that a window shows from the system's palette, or a
     // child widget from its parent, in every group is left to them.
-    if (c.Color < 0 && !anyOwned) {
+    if (c.color < 0 && !anyOwned) {
       const QPalette& from = host ? hostParent : w->isWindow() ? system : std::as_const(pal);
-      if (Shows(from, c.Role, wanted)) continue;
+      if (shows(from, c.role, wanted)) continue;
     }
-    for (std::size_t g = 0; g < wanted.size(); ++g) pal.setColor(Groups[g], c.Role, wanted[g]);
+    for (std::size_t g = 0; g < wanted.size(); ++g) pal.setColor(Groups[g], c.role, wanted[g]);
     made.changed = true;
   }
   return made;
@@ -172,49 +172,49 @@ MadePalette makePalette(QWidget* w, std::initializer_list<PaletteColor> colors, 
 
 } // namespace
 
-void SetOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors)
+void setOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors)
 {
   dropWithApplication<forgetMadePalettes>(false);
-  QWidget* host = HostOf(w);
+  QWidget* host = hostOf(w);
   PaletteKey key;
   key.from = w->palette().cacheKey();
   key.app = host ? host->palette().cacheKey() : QGuiApplication::palette().cacheKey();
   key.window = w->isWindow();
   key.hosted = host != nullptr;
-  for (const PaletteColor& c : colors) key.colors.append({c.Role, c.Color});
+  for (const PaletteColor& c : colors) key.colors.append({c.role, c.color});
   BoundedCache<PaletteKey, MadePalette>& cache = madePalettes();
   const MadePalette* made = cache.find(key);
   if (!made) made = &cache.insert(std::move(key), makePalette(w, colors, host));
   if (!made->changed) return;
   const QPalette palette = made->palette; // the children's turn below may add to the cache
   w->setPalette(palette);
-  ReapplyChildren(w, false, true);
+  reapplyChildren(w, false, true);
 }
 
-void SetOwnFont(QWidget* w, const QFont& font)
+void setOwnFont(QWidget* w, const QFont& font)
 {
   if (w->font() == font && (w->testAttribute(Qt::WA_SetFont) || !w->isWindow())) return;
   w->setFont(font);
-  ReapplyChildren(w, true, false);
+  reapplyChildren(w, true, false);
 }
 
 void ControlPeer::ApplyFont()
 {
   if (!m_control) return;
   QWidget* w = widget();
-  SetOwnFont(w, ToQFont(*m_control->Font()));
+  setOwnFont(w, toQFont(*m_control->Font()));
   const TColor textColor = m_control->Font()->Color();
-  SetOwnColors(w, {{QPalette::WindowText, textColor}, {QPalette::Text, textColor}, {QPalette::ButtonText, textColor}});
+  setOwnColors(w, {{QPalette::WindowText, textColor}, {QPalette::Text, textColor}, {QPalette::ButtonText, textColor}});
 }
 
 void ControlPeer::ApplyColor()
 {
   if (!m_control) return;
   const TColor color = m_control->Color();
-  SetOwnColors(widget(), {{QPalette::Window, color}, {QPalette::Base, color}});
+  setOwnColors(widget(), {{QPalette::Window, color}, {QPalette::Base, color}});
 }
 
-static Qt::CursorShape CursorShape(TCursor cursor)
+static Qt::CursorShape cursorShape(TCursor cursor)
 {
   switch (cursor) {
   case crNone: return Qt::BlankCursor;
@@ -244,7 +244,7 @@ void ControlPeer::ApplyCursor()
   if (!m_control) return;
   QWidget* w = widget();
   const std::optional<Qt::CursorShape> shape =
-      m_control->Cursor() == crDefault ? defaultCursor() : CursorShape(m_control->Cursor());
+      m_control->Cursor() == crDefault ? defaultCursor() : cursorShape(m_control->Cursor());
   if (!shape) {
     if (w->testAttribute(Qt::WA_SetCursor)) w->unsetCursor();
   } else if (!w->testAttribute(Qt::WA_SetCursor) || w->cursor().shape() != *shape) {

@@ -25,16 +25,16 @@ namespace quidlet {
 // group: neither resolves a palette of its own for it. After a change, the
 // peers inside the widget apply theirs again.
 struct PaletteColor {
-  QPalette::ColorRole Role;
-  TColor Color;
+  QPalette::ColorRole role;
+  TColor color;
 };
-void SetOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors);
+void setOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors);
 // Gives the widget the font, unless it already shows it (as its own, or a
 // child widget from its parent: setting it again would resolve and
 // propagate it for nothing). After a change, the peers inside the widget
 // apply theirs again.
-void SetOwnFont(QWidget* w, const QFont& font);
+void setOwnFont(QWidget* w, const QFont& font);
 // The peers inside w apply their fonts and/or colours again.
-void ReapplyChildren(QWidget* w, bool fonts, bool colors);
+void reapplyChildren(QWidget* w, bool fonts, bool colors);
 
 } // namespace quidlet

@@ -23,19 +23,19 @@ void forgetPreparedTexts() { preparedTexts().clear(); }
 
 } // namespace
 
-const PreparedText& PreparedTextFor(const QString& Text, const QFont& Font)
+const PreparedText& preparedTextFor(const QString& Text, const QFont& Font)
 {
   dropWithApplication<forgetPreparedTexts>(true); // layouts hold font engines
   BoundedCache<TextKey, PreparedText>& texts = preparedTexts();
   TextKey key(Text, Font);
   if (const PreparedText* found = texts.find(key)) return *found;
   PreparedText prepared;
-  prepared.Text.setTextFormat(Qt::PlainText);
-  prepared.Text.setText(Text);
-  prepared.Text.prepare(QTransform(), Font);
+  prepared.text.setTextFormat(Qt::PlainText);
+  prepared.text.setText(Text);
+  prepared.text.prepare(QTransform(), Font);
   const QFontMetrics metrics(Font);
-  prepared.Width = Text.isEmpty() ? 0 : metrics.horizontalAdvance(Text);
-  prepared.Height = metrics.height();
+  prepared.width = Text.isEmpty() ? 0 : metrics.horizontalAdvance(Text);
+  prepared.height = metrics.height();
   return texts.insert(std::move(key), std::move(prepared));
 }
 

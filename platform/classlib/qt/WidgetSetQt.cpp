@@ -46,7 +46,7 @@ public:
     // What Qt draws on its own (menus, hints, message boxes, a line edit's
     // first layout) takes the controls' default face, so that a window of
     // default-font controls loads one face, not two.
-    QApplication::setFont(ToQFont(TFont()));
+    QApplication::setFont(toQFont(TFont()));
   }
 
   void Attach() override { ApplicationPeer::instance(); }
@@ -99,7 +99,7 @@ public:
     return nullptr;
   }
 
-  TShiftState KeyboardShiftState() const override { return ShiftFromQt(QGuiApplication::keyboardModifiers()); }
+  TShiftState KeyboardShiftState() const override { return shiftFromQt(QGuiApplication::keyboardModifiers()); }
 
   TPeerPtr CreateWinControl(TWinControl* control, const TCreateParams& params) override
   {
@@ -108,7 +108,7 @@ public:
 
   TPeerPtr CreateGraphicControl(TGraphicControl* control, const TCreateParams& params) override
   {
-    return TPeerPtr(new GraphicControlPeer(control, ParentWidgetOf(params)));
+    return TPeerPtr(new GraphicControlPeer(control, parentWidgetOf(params)));
   }
 
   TPeerPtr CreateEdit(TCustomEdit* control, const TCreateParams& params) override
@@ -118,7 +118,7 @@ public:
 
   TPeerPtr CreateSpeedButton(TSpeedButton* control, const TCreateParams& params) override
   {
-    return TPeerPtr(new SpeedButtonPeer(control, ParentWidgetOf(params)));
+    return TPeerPtr(new SpeedButtonPeer(control, parentWidgetOf(params)));
   }
 
   TPeerPtr CreateForm(TForm* form, const TCreateParams& params) override { return TPeerPtr(new FormPeer(form, params)); }
@@ -127,10 +127,10 @@ public:
 
   int TextWidth(const TFont& Font, const String& Text) override
   {
-    return PreparedTextFor(toQString(Text), ToQFont(Font)).Width;
+    return preparedTextFor(toQString(Text), toQFont(Font)).width;
   }
 
-  int LineHeight(const TFont& Font) override { return LineHeightOf(Font); }
+  int LineHeight(const TFont& Font) override { return lineHeightOf(Font); }
 
   int TextLength(const String& Text) const override { return static_cast<int>(toQString(Text).size()); }
 
@@ -148,15 +148,15 @@ public:
 
   TColor SystemColorToRGB(TColor Color) const override
   {
-    const QColor q = ToQColor(Color);
+    const QColor q = toQColor(Color);
     return q.red() | (q.green() << 8) | (q.blue() << 16);
   }
 
-  std::unique_ptr<TWSImage> CreateImage(int Width, int Height) override { return MakeWhiteImage(Width, Height); }
+  std::unique_ptr<TWSImage> CreateImage(int Width, int Height) override { return makeWhiteImage(Width, Height); }
 
   std::unique_ptr<TWSImage> DecodeBitmap(const std::vector<uint8_t>& File, const TBitmapHeader& Header) override
   {
-    return DecodeBitmapFile(File, Header);
+    return decodeBitmapFile(File, Header);
   }
 
   int PrimaryScreenWidth() const override
@@ -176,7 +176,7 @@ public:
     if (!QGuiApplication::instance()) return {};
     // No point of a client's own is near any edge where the compositor
     // places its popups (and keeps them on screen).
-    if (CompositorPlacesPopups()) return {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    if (compositorPlacesPopups()) return {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
     const QPoint at(Point.X, Point.Y);
     QScreen* screen = QGuiApplication::screenAt(at);
     if (!screen) {

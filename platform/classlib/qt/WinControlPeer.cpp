@@ -9,16 +9,16 @@
 
 namespace quidlet {
 
-QWidget* ParentWidgetOf(const TCreateParams& Params)
+QWidget* parentWidgetOf(const TCreateParams& params)
 {
-  TWinControl* parent = FindControl(Params.WndParent);
-  if (!parent) return HostWidget(Params.WndParent);
+  TWinControl* parent = FindControl(params.WndParent);
+  if (!parent) return hostWidget(params.WndParent);
   ControlPeer* peer = ControlPeer::of(parent);
   return peer ? peer->widget() : nullptr;
 }
 
-WinControlPeer::WinControlPeer(TWinControl* Control, const TCreateParams& Params)
-    : QWidget(ParentWidgetOf(Params)), WinPeerOf(Control)
+WinControlPeer::WinControlPeer(TWinControl* control, const TCreateParams& params)
+    : QWidget(parentWidgetOf(params)), WinPeerOf(control)
 {
   // The library moves the focus itself (clicks, Tab, SetFocus).
   setFocusPolicy(Qt::NoFocus);
@@ -31,28 +31,28 @@ QPoint WinControlPeer::clientOffset() const
   return {};
 }
 
-bool WinControlPeer::event(QEvent* Event)
+bool WinControlPeer::event(QEvent* e)
 {
-  if (RoutePeerInput(this, Event)) return true;
-  const bool result = QWidget::event(Event);
-  if (Event->type() == QEvent::FocusIn)
-    focusIn(Event);
-  else if (Event->type() == QEvent::FocusOut)
-    focusOut(Event);
+  if (routePeerInput(this, e)) return true;
+  const bool result = QWidget::event(e);
+  if (e->type() == QEvent::FocusIn)
+    focusIn(e);
+  else if (e->type() == QEvent::FocusOut)
+    focusOut(e);
   return result;
 }
 
-GraphicControlPeer::GraphicControlPeer(TGraphicControl* Control, QWidget* Parent)
-    : QWidget(Parent), PeerOf(Control)
+GraphicControlPeer::GraphicControlPeer(TGraphicControl* control, QWidget* parent)
+    : QWidget(parent), PeerOf(control)
 {
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
 }
 
-bool GraphicControlPeer::event(QEvent* Event)
+bool GraphicControlPeer::event(QEvent* e)
 {
-  if (RoutePeerInput(this, Event)) return true;
-  return QWidget::event(Event);
+  if (routePeerInput(this, e)) return true;
+  return QWidget::event(e);
 }
 
 void GraphicControlPeer::paintEvent(QPaintEvent*)

@@ -6,32 +6,33 @@
 #include <QWidget>
 
 #include "classlib/qt/ControlPeer.h"
+#include "classlib/qt/GraphicsQt.h"
 // What every peer widget uses: its looks, and the routing of its input.
 #include "classlib/qt/PeerInput.h"
 #include "classlib/qt/PeerLooks.h"
 
 namespace quidlet {
 
-// The parent widget for a new peer: the window of Params.WndParent.
-QWidget* ParentWidgetOf(const TCreateParams& Params);
+// The parent widget for a new peer: the window of params.WndParent.
+QWidget* parentWidgetOf(const TCreateParams& params);
 
 class WinControlPeer : public QWidget, public WinPeerOf<TWSWinControl> {
   Q_OBJECT
 
 public:
-  WinControlPeer(TWinControl* Control, const TCreateParams& Params);
+  WinControlPeer(TWinControl* control, const TCreateParams& params);
   QWidget* widget() override { return this; }
   QPoint clientOffset() const override;
 
 protected:
-  bool event(QEvent* Event) override;
+  bool event(QEvent* e) override;
 };
 
 class GraphicControlPeer : public QWidget, public PeerOf<TWSControl> {
   Q_OBJECT
 
 public:
-  GraphicControlPeer(TGraphicControl* Control, QWidget* Parent);
+  GraphicControlPeer(TGraphicControl* control, QWidget* parent);
   QWidget* widget() override { return this; }
   // A windowless control has no background of its own unless it paints one,
   // and it paints its text through its canvas with the control's own font:
@@ -40,8 +41,19 @@ public:
   void ApplyFont() override {}
 
 protected:
-  bool event(QEvent* Event) override;
-  void paintEvent(QPaintEvent* Event) override;
+  bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
 };
+
+// The edit box's peer still calls these by their former names; they go
+// when it calls the ones above.
+inline QWidget* ParentWidgetOf(const TCreateParams& params) { return parentWidgetOf(params); }
+inline QFont ToQFont(const TFont& font) { return toQFont(font); }
+inline void SetOwnFont(QWidget* w, const QFont& font) { setOwnFont(w, font); }
+inline void SetOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors) { setOwnColors(w, colors); }
+inline bool RoutePeerInput(ControlPeer* peer, QEvent* e) { return routePeerInput(peer, e); }
+inline uint16_t VirtualKeyFromQt(const QKeyEvent* e) { return virtualKeyFromQt(e); }
+inline char16_t CharFromQt(const QKeyEvent* e) { return charFromQt(e); }
+inline int QtKeyFromVirtualKey(uint16_t vk) { return qtKeyFromVirtualKey(vk); }
 
 } // namespace quidlet
