@@ -236,7 +236,7 @@ private:
   QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
-QAccessibleInterface* Factory(const QString& key, QObject* object)
+QAccessibleInterface* accessibleFactory(const QString& key, QObject* object)
 {
   if (key == QLatin1String(EditPeer::staticMetaObject.className()))
     if (auto* peer = qobject_cast<EditPeer*>(object)) return new EditAccessible(peer);
@@ -255,7 +255,7 @@ QAccessibleInterface* Factory(const QString& key, QObject* object)
 void installAccessibleFactory()
 {
   static const bool installed = [] {
-    QAccessible::installFactory(Factory);
+    QAccessible::installFactory(accessibleFactory);
     return true;
   }();
   (void)installed;

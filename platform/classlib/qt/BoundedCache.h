@@ -24,8 +24,9 @@ public:
   // The value kept for key, or nullptr; valid until the next insert or clear.
   Value* find(const Key& key)
   {
-    const auto it = m_values.find(key);
-    return it == m_values.end() ? nullptr : &it.value();
+    // constFind: the non-const one checks for sharing, which this hash never is.
+    const auto it = m_values.constFind(key);
+    return it == m_values.constEnd() ? nullptr : const_cast<Value*>(&it.value());
   }
 
   // Keeps value for a key that find() did not find.

@@ -108,7 +108,9 @@ struct FontKey {
   {
     return a.height == b.height && a.styles == b.styles && a.name == b.name;
   }
-  friend size_t qHash(const FontKey& key, size_t seed) { return qHashMulti(seed, key.name, key.height, key.styles); }
+  // A program's few fonts differ in height or style more often than in
+  // name: the name is left to ==, and a lookup hashes no characters.
+  friend size_t qHash(const FontKey& key, size_t seed) { return qHashMulti(seed, key.height, key.styles); }
 };
 
 struct MadeFont {
@@ -154,9 +156,9 @@ int lineHeightOf(const TFont& font)
 
 const QImage& bitmapImage(const TBitmap& bitmap)
 {
-  static const QImage Null;
+  static const QImage null;
   const auto* image = dynamic_cast<const ImageQt*>(bitmap.Image());
-  return image ? image->image() : Null;
+  return image ? image->image() : null;
 }
 
 } // namespace quidlet

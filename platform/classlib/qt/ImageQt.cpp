@@ -17,22 +17,22 @@ namespace {
 // reader (a buffer device, a format plug-in, line-by-line reads) costs ten
 // times the decoding. A null image sends the file to Qt's reader. The
 // checked header guarantees every row and colour read here is in the file.
-QImage decodeUncompressed(const std::vector<uint8_t>& F, const TBitmapHeader& H)
+QImage decodeUncompressed(const std::vector<uint8_t>& file, const TBitmapHeader& header)
 {
-  if (!IsPlainBitmap(H)) return {};
-  const int width = static_cast<int>(H.Width), height = static_cast<int>(H.Height);
+  if (!IsPlainBitmap(header)) return {};
+  const int width = static_cast<int>(header.Width), height = static_cast<int>(header.Height);
   QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull()) return {};
   QRgb table[256] = {}; // indices past the file's table show black
-  for (uint64_t i = 0; i < H.Colors; ++i) {
-    const uint8_t* entry = &F[14 + H.InfoSize + i * H.EntrySize];
+  for (uint64_t i = 0; i < header.Colors; ++i) {
+    const uint8_t* entry = &file[14 + header.InfoSize + i * header.EntrySize];
     table[i] = qRgb(entry[2], entry[1], entry[0]);
   }
-  const uint64_t rowSize = ((uint64_t(width) * H.Bits + 31) / 32) * 4;
+  const uint64_t rowSize = ((uint64_t(width) * header.Bits + 31) / 32) * 4;
   for (int y = 0; y < height; ++y) {
-    const uint8_t* row = &F[H.OffBits + uint64_t(y) * rowSize];
-    auto* out = reinterpret_cast<QRgb*>(image.scanLine(H.TopDown ? y : height - 1 - y));
-    switch (H.Bits) {
+    const uint8_t* row = &file[header.OffBits + uint64_t(y) * rowSize];
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(header.TopDown ? y : height - 1 - y));
+    switch (header.Bits) {
     case 1:
       for (int x = 0; x < width; ++x) out[x] = table[(row[x >> 3] >> (7 - (x & 7))) & 1];
       break;

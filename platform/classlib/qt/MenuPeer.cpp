@@ -18,7 +18,7 @@ namespace {
 
 // The shortcut as Qt writes it ("Ctrl+S"): only shown, never registered,
 // so the menu takes no key from the window while it is closed.
-QString ShortCutText(TShortCut value)
+QString shortCutText(TShortCut value)
 {
   Word key;
   TShiftState shift;
@@ -32,11 +32,11 @@ QString ShortCutText(TShortCut value)
   return QKeySequence(combined).toString(QKeySequence::NativeText);
 }
 
-bool InTree(const TMenuItem* root, const TMenuItem* item)
+bool inTree(const TMenuItem* root, const TMenuItem* item)
 {
   for (int i = 0; i < root->Count(); ++i) {
     const TMenuItem* child = root->Items(i);
-    if (child == item || InTree(child, item)) return true;
+    if (child == item || inTree(child, item)) return true;
   }
   return false;
 }
@@ -72,7 +72,7 @@ void MenuPeer::dispose(QMenu* menu)
 
 bool MenuPeer::contains(const TMenuItem* item) const
 {
-  return m_menu && InTree(m_menu->Items(), item);
+  return m_menu && inTree(m_menu->Items(), item);
 }
 
 template <typename F>
@@ -88,14 +88,14 @@ void MenuPeer::run(TMenuItem* item, F&& f)
   }
 }
 
-void MenuPeer::Popup(int X, int Y)
+void MenuPeer::Popup(int x, int y)
 {
   if (!m_menu) return;
   dispose(m_qmenu);
   auto* menu = new QMenu;
   m_qmenu = menu;
   fill(menu, m_menu->Items());
-  if (!menu->isEmpty()) menu->popup(QPoint(X, Y));
+  if (!menu->isEmpty()) menu->popup(QPoint(x, y));
 }
 
 void MenuPeer::fill(QMenu* target, TMenuItem* parent)
@@ -122,7 +122,7 @@ void MenuPeer::fill(QMenu* target, TMenuItem* parent)
       continue;
     }
     if (item->ShortCut() != scNone)
-      if (const QString keys = ShortCutText(item->ShortCut()); !keys.isEmpty()) text += QLatin1Char('\t') + keys;
+      if (const QString keys = shortCutText(item->ShortCut()); !keys.isEmpty()) text += QLatin1Char('\t') + keys;
     QAction* action = target->addAction(text);
     action->setEnabled(item->Enabled());
     // Checkable only when checked: an unchecked item shows no box at all.

@@ -102,8 +102,8 @@ uintptr_t keyStateFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons butto
 namespace {
 // The messages of each mouse button: pressed, released, double-clicked.
 struct ButtonMessages {
-  Qt::MouseButton Button;
-  uint32_t Down, Up, DoubleClick;
+  Qt::MouseButton button;
+  uint32_t down, up, doubleClick;
 };
 constexpr ButtonMessages kButtonMessages[] = {
     {Qt::LeftButton, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK},
@@ -114,7 +114,7 @@ constexpr ButtonMessages kButtonMessages[] = {
 const ButtonMessages* messagesOf(Qt::MouseButton button)
 {
   for (const ButtonMessages& m : kButtonMessages)
-    if (m.Button == button) return &m;
+    if (m.button == button) return &m;
   return nullptr;
 }
 } // namespace
@@ -124,11 +124,11 @@ void ControlPeer::mouseButton(QMouseEvent* e)
   call(e, [&] {
     const ButtonMessages* m = messagesOf(e->button());
     if (!m) return;
-    uint32_t msg = m->Down;
+    uint32_t msg = m->down;
     if (e->type() == QEvent::MouseButtonRelease)
-      msg = m->Up;
+      msg = m->up;
     else if (e->type() == QEvent::MouseButtonDblClick && m_control->ControlStyle().Contains(csDoubleClicks))
-      msg = m->DoubleClick;
+      msg = m->doubleClick;
     QPoint p = e->position().toPoint() - clientOffset();
     m_control->Perform(msg, keyStateFromQt(e->modifiers(), e->buttons()), MakeLParam(p.x(), p.y()));
   });

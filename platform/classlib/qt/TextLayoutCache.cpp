@@ -23,18 +23,18 @@ void forgetPreparedTexts() { preparedTexts().clear(); }
 
 } // namespace
 
-const PreparedText& preparedTextFor(const QString& Text, const QFont& Font)
+const PreparedText& preparedTextFor(const QString& text, const QFont& font)
 {
   dropWithApplication<forgetPreparedTexts>(true); // layouts hold font engines
   BoundedCache<TextKey, PreparedText>& texts = preparedTexts();
-  TextKey key(Text, Font);
+  TextKey key(text, font);
   if (const PreparedText* found = texts.find(key)) return *found;
   PreparedText prepared;
   prepared.text.setTextFormat(Qt::PlainText);
-  prepared.text.setText(Text);
-  prepared.text.prepare(QTransform(), Font);
-  const QFontMetrics metrics(Font);
-  prepared.width = Text.isEmpty() ? 0 : metrics.horizontalAdvance(Text);
+  prepared.text.setText(text);
+  prepared.text.prepare(QTransform(), font);
+  const QFontMetrics metrics(font);
+  prepared.width = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
   prepared.height = metrics.height();
   return texts.insert(std::move(key), std::move(prepared));
 }

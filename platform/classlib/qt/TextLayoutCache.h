@@ -20,6 +20,6 @@ struct PreparedText {
 // layouts are kept (QStaticText shares its layout between copies). Kept
 // small; dropped whole when the fonts change under the application or the
 // application goes.
-const PreparedText& preparedTextFor(const QString& Text, const QFont& Font);
+const PreparedText& preparedTextFor(const QString& text, const QFont& font);
 
 } // namespace quidlet

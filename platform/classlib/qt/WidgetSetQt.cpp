@@ -38,9 +38,9 @@ class QtWidgetSet : public TWidgetSet {
 public:
   bool Started() const override { return QApplication::instance() != nullptr; }
 
-  void Start(int& Argc, char** Argv) override
+  void Start(int& argc, char** argv) override
   {
-    m_owned = new QApplication(Argc, Argv);
+    m_owned = new QApplication(argc, argv);
     // A host program's own QApplication keeps its quit behaviour, palette and fonts.
     QApplication::setQuitOnLastWindowClosed(false);
     // What Qt draws on its own (menus, hints, message boxes, a line edit's
@@ -75,20 +75,20 @@ public:
     if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  bool PostMessage(HWND Handle, uint32_t Msg, uintptr_t WParam, intptr_t LParam) override
+  bool PostMessage(HWND handle, uint32_t msg, uintptr_t wParam, intptr_t lParam) override
   {
     ApplicationPeer* peer = ApplicationPeer::instance();
     if (!peer) return false;
-    peer->post(Handle, Msg, WParam, LParam);
+    peer->post(handle, msg, wParam, lParam);
     return true;
   }
 
-  void ShowErrorBox(const String& Title, const String& Text, TForm* Over) override
+  void ShowErrorBox(const String& title, const String& text, TForm* over) override
   {
     if (!QApplication::instance()) return;
-    ControlPeer* over = ControlPeer::of(Over);
-    QWidget* parent = over && over->widget()->isVisible() ? over->widget() : nullptr;
-    QMessageBox::critical(parent, toQString(Title), toQString(Text));
+    ControlPeer* overPeer = ControlPeer::of(over);
+    QWidget* parent = overPeer && overPeer->widget()->isVisible() ? overPeer->widget() : nullptr;
+    QMessageBox::critical(parent, toQString(title), toQString(text));
   }
 
   TWinControl* FocusedControl() const override
@@ -125,38 +125,38 @@ public:
 
   TMenuPeerPtr CreatePopupMenu(TPopupMenu* menu) override { return TMenuPeerPtr(new MenuPeer(menu)); }
 
-  int TextWidth(const TFont& Font, const String& Text) override
+  int TextWidth(const TFont& font, const String& text) override
   {
-    return preparedTextFor(toQString(Text), toQFont(Font)).width;
+    return preparedTextFor(toQString(text), toQFont(font)).width;
   }
 
-  int LineHeight(const TFont& Font) override { return lineHeightOf(Font); }
+  int LineHeight(const TFont& font) override { return lineHeightOf(font); }
 
-  int TextLength(const String& Text) const override { return static_cast<int>(toQString(Text).size()); }
+  int TextLength(const String& text) const override { return static_cast<int>(toQString(text).size()); }
 
-  void GetSystemFont(TFont& Font) override
+  void GetSystemFont(TFont& font) override
   {
     const QFont f = QGuiApplication::font();
-    Font.SetName(toUtf8String(f.family()));
+    font.SetName(toUtf8String(f.family()));
     if (f.pixelSize() > 0)
-      Font.SetHeight(-f.pixelSize());
+      font.SetHeight(-f.pixelSize());
     else
-      Font.SetSize(static_cast<int>(f.pointSizeF() + 0.5));
+      font.SetSize(static_cast<int>(f.pointSizeF() + 0.5));
   }
 
   int SystemFontLineHeight() override { return QFontMetrics(QGuiApplication::font()).height(); }
 
-  TColor SystemColorToRGB(TColor Color) const override
+  TColor SystemColorToRGB(TColor color) const override
   {
-    const QColor q = toQColor(Color);
+    const QColor q = toQColor(color);
     return q.red() | (q.green() << 8) | (q.blue() << 16);
   }
 
-  std::unique_ptr<TWSImage> CreateImage(int Width, int Height) override { return makeWhiteImage(Width, Height); }
+  std::unique_ptr<TWSImage> CreateImage(int width, int height) override { return makeWhiteImage(width, height); }
 
-  std::unique_ptr<TWSImage> DecodeBitmap(const std::vector<uint8_t>& File, const TBitmapHeader& Header) override
+  std::unique_ptr<TWSImage> DecodeBitmap(const std::vector<uint8_t>& file, const TBitmapHeader& header) override
   {
-    return decodeBitmapFile(File, Header);
+    return decodeBitmapFile(file, header);
   }
 
   int PrimaryScreenWidth() const override
@@ -171,13 +171,13 @@ public:
     return screen ? screen->geometry().height() : 0;
   }
 
-  TRect WorkAreaAt(TPoint Point) const override
+  TRect WorkAreaAt(TPoint point) const override
   {
     if (!QGuiApplication::instance()) return {};
     // No point of a client's own is near any edge where the compositor
     // places its popups (and keeps them on screen).
     if (compositorPlacesPopups()) return {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
-    const QPoint at(Point.X, Point.Y);
+    const QPoint at(point.X, point.Y);
     QScreen* screen = QGuiApplication::screenAt(at);
     if (!screen) {
       // Off every screen: the nearest one, as a window placed there would be moved to.
