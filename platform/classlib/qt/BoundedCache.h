@@ -12,8 +12,8 @@
 namespace quidlet {
 
 // At most capacity values by key (qHash and == of Key). A full cache forgets
-// its oldest value to take a new one; a hit is one hash lookup and changes
-// nothing, so the hot paths that ask again and again pay no bookkeeping.
+// its oldest value to take a new one; a hit is one hash lookup at most and
+// changes no order, so the hot paths that ask again and again pay no bookkeeping.
 template <typename Key, typename Value>
 class BoundedCache {
 public:
@@ -24,15 +24,22 @@ public:
   // The value kept for key, or nullptr; valid until the next insert or clear.
   Value* find(const Key& key)
   {
+    // Callers ask for the same key many times running (one font for every
+    // caption of a window): the last hit is compared before anything is hashed.
+    if (m_lastKey && *m_lastKey == key) return m_lastValue;
     // constFind: the non-const one checks for sharing, which this hash never is.
     const auto it = m_values.constFind(key);
-    return it == m_values.constEnd() ? nullptr : const_cast<Value*>(&it.value());
+    if (it == m_values.constEnd()) return nullptr;
+    m_lastKey = &it.key();
+    m_lastValue = const_cast<Value*>(&it.value());
+    return m_lastValue;
   }
 
   // Keeps value for a key that find() did not find.
   Value& insert(Key key, Value value)
   {
     Q_ASSERT(!m_values.contains(key));
+    m_lastKey = nullptr; // the hash may move its entries
     if (m_values.size() >= m_capacity) {
       m_values.remove(m_order.front());
       m_order.pop_front();
@@ -43,6 +50,7 @@ public:
 
   void clear()
   {
+    m_lastKey = nullptr;
     m_values.clear();
     m_order.clear();
   }
@@ -53,6 +61,8 @@ private:
   QHash<Key, Value> m_values;
   std::deque<Key> m_order; // oldest first
   qsizetype m_capacity;
+  const Key* m_lastKey = nullptr;
+  Value* m_lastValue = nullptr;
 };
 
 // For the caches of Qt objects: calls drop when the application object goes
