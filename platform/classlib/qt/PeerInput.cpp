@@ -44,36 +44,20 @@ bool routePeerInput(ControlPeer* peer, QEvent* e, unsigned kinds)
     // The Menu key arrives as a key press too (WM_KEYDOWN asks for the
     // menu); X11 sends this event first, and it must not show a second one.
     if (menu->reason() == QContextMenuEvent::Mouse) peer->contextMenu(menu);
-    e->accept();
-    return true;
+    break;
   }
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonRelease:
-  case QEvent::MouseButtonDblClick:
-    peer->mouseButton(static_cast<QMouseEvent*>(e));
-    e->accept();
-    return true;
-  case QEvent::MouseMove:
-    peer->mouseMove(static_cast<QMouseEvent*>(e));
-    e->accept();
-    return true;
-  case QEvent::Enter:
-    peer->mouseEnter(e);
-    return false;
-  case QEvent::Leave:
-    peer->mouseLeave(e);
-    return false;
-  case QEvent::KeyPress:
-    peer->keyPress(static_cast<QKeyEvent*>(e));
-    e->accept();
-    return true;
-  case QEvent::KeyRelease:
-    peer->keyRelease(static_cast<QKeyEvent*>(e));
-    e->accept();
-    return true;
-  default:
-    return false;
+  case QEvent::MouseButtonDblClick: peer->mouseButton(static_cast<QMouseEvent*>(e)); break;
+  case QEvent::MouseMove: peer->mouseMove(static_cast<QMouseEvent*>(e)); break;
+  case QEvent::KeyPress: peer->keyPress(static_cast<QKeyEvent*>(e)); break;
+  case QEvent::KeyRelease: peer->keyRelease(static_cast<QKeyEvent*>(e)); break;
+  case QEvent::Enter: peer->mouseEnter(e); return false;
+  case QEvent::Leave: peer->mouseLeave(e); return false;
+  default: return false;
   }
+  e->accept();
+  return true;
 }
 
 TShiftState shiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)
