@@ -50,7 +50,7 @@ QuidletEdit::QuidletEdit(QWidget* parent) : QWidget(parent), d(std::make_unique<
   };
   box->OnDropDown = [this](TObject*) { d->popupOpened(); };
   box->OnCloseUp = [this](TObject*) { d->popupClosed(); };
-  box->SetParentWindow(HostWindowHandle(this));
+  box->SetParentWindow(hostWindowHandle(this));
   box->HandleNeeded();
   QWidget* inner = ControlPeer::of(box)->widget();
   setFocusProxy(inner);
@@ -217,7 +217,7 @@ void QuidletEdit::setKeypadButtonHeight(int height)
 bool QuidletEdit::isKeypadFlat() const { return d->box->CalculatorLook()->Flat(); }
 void QuidletEdit::setKeypadFlat(bool flat) { d->box->CalculatorLook()->SetFlat(flat); }
 
-QColor QuidletEdit::keypadColor() const { return ToQColor(d->box->CalculatorLook()->Color()); }
+QColor QuidletEdit::keypadColor() const { return toQColor(d->box->CalculatorLook()->Color()); }
 void QuidletEdit::setKeypadColor(const QColor& color)
 {
   d->colorSet = color.isValid();
@@ -226,7 +226,7 @@ void QuidletEdit::setKeypadColor(const QColor& color)
 }
 void QuidletEdit::resetKeypadColor() { setKeypadColor(QColor()); }
 
-QColor QuidletEdit::keypadButtonColor() const { return ToQColor(d->box->CalculatorLook()->ButtonColor()); }
+QColor QuidletEdit::keypadButtonColor() const { return toQColor(d->box->CalculatorLook()->ButtonColor()); }
 void QuidletEdit::setKeypadButtonColor(const QColor& color)
 {
   d->buttonColorSet = color.isValid();
@@ -235,7 +235,7 @@ void QuidletEdit::setKeypadButtonColor(const QColor& color)
 }
 void QuidletEdit::resetKeypadButtonColor() { setKeypadButtonColor(QColor()); }
 
-QFont QuidletEdit::keypadFont() const { return ToQFont(*d->box->CalculatorLook()->Font()); }
+QFont QuidletEdit::keypadFont() const { return toQFont(*d->box->CalculatorLook()->Font()); }
 void QuidletEdit::setKeypadFont(const QFont& font)
 {
   AssignQFont(*d->box->CalculatorLook()->Font(), font);

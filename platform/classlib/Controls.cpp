@@ -9,6 +9,7 @@
 #include <quidlet/classlib/Forms.h>
 #include <quidlet/classlib/Menus.h>
 #include <quidlet/classlib/WidgetSet.h>
+#include <quidlet/rtl/ScopeExit.h>
 
 namespace quidlet {
 
@@ -226,13 +227,8 @@ void TControl::ParentFontChanged()
 {
   if (!FParentFont || !FParent) return;
   FUpdatingFont = true;
-  try {
-    FFont->Assign(FParent->Font());
-  } catch (...) {
-    FUpdatingFont = false;
-    throw;
-  }
-  FUpdatingFont = false;
+  const TScopeExit Updated([&] { FUpdatingFont = false; });
+  FFont->Assign(FParent->Font());
 }
 
 void TControl::FontChanged()

@@ -5,6 +5,7 @@
 
 #include <quidlet/classlib/FormStream.h>
 #include <quidlet/classlib/TypInfo.h>
+#include <quidlet/rtl/ScopeExit.h>
 
 namespace quidlet {
 
@@ -17,14 +18,11 @@ public:
   std::vector<uint8_t> Write()
   {
     FWriter.Raw(FilerSignature, 4);
-    FRoot->SetState(csWriting, true);
-    try {
+    {
+      FRoot->SetState(csWriting, true);
+      const TScopeExit Written([&] { FRoot->SetState(csWriting, false); });
       WriteObject(FRoot, 0);
-    } catch (...) {
-      FRoot->SetState(csWriting, false);
-      throw;
     }
-    FRoot->SetState(csWriting, false);
     return std::move(FOut);
   }
 

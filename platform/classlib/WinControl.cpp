@@ -9,6 +9,7 @@
 #include <quidlet/classlib/Forms.h>
 #include <quidlet/classlib/ListUtils.h>
 #include <quidlet/classlib/WidgetSet.h>
+#include <quidlet/rtl/ScopeExit.h>
 
 namespace quidlet {
 
@@ -109,14 +110,11 @@ void TWinControl::CreateHandle()
   if (FHandle) return;
   if (Parent()) Parent()->HandleNeeded(); // may have created ours with its children
   if (FHandle) return;
-  FControlState += csCreating;
-  try {
+  {
+    FControlState += csCreating;
+    const TScopeExit Created([&] { FControlState -= csCreating; });
     CreateWnd();
-  } catch (...) {
-    FControlState -= csCreating;
-    throw;
   }
-  FControlState -= csCreating;
   UpdateChildPeers();
 }
 

@@ -37,15 +37,9 @@ Extended ExtFromBytes(const unsigned char* Bytes)
 
 void ExtToBytes(Extended Value, unsigned char* Bytes)
 {
-#if defined(QUIDLET_SOFT_EXTENDED)
-  uint64_t Significand = Value.Significand();
-  uint16_t SignExponent = Value.SignExponent();
-#else
   uint64_t Significand;
   uint16_t SignExponent;
-  std::memcpy(&Significand, &Value, 8);
-  std::memcpy(&SignExponent, reinterpret_cast<const unsigned char*>(&Value) + 8, 2);
-#endif
+  ExtToFields(Value, Significand, SignExponent);
   for (int I = 0; I < 8; ++I, Significand >>= 8)
     Bytes[I] = static_cast<unsigned char>(Significand);
   Bytes[8] = static_cast<unsigned char>(SignExponent);

@@ -50,7 +50,7 @@ std::vector<uint8_t> MakeBitmapFile(int Width, int Height, F Pixel)
   return B;
 }
 
-inline QRgb Rgb(TColor Color) { return ToQColor(Color).rgb(); }
+inline QRgb Rgb(TColor Color) { return toQColor(Color).rgb(); }
 
 inline QWidget* WidgetOf(TControl* Control)
 {

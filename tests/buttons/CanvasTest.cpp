@@ -13,7 +13,7 @@
 
 namespace {
 
-QRgb Rgb(TColor Color) { return ToQColor(Color).rgb(); }
+QRgb Rgb(TColor Color) { return toQColor(Color).rgb(); }
 
 // A form whose Paint runs the test's drawing.
 class TPaintForm : public TForm {

@@ -218,7 +218,7 @@ TEST_F(ButtonFormTest, NegativeSpacingDrawsTheCaptionOverTheGlyph)
   const QRect Text = BoxOf(Pixels, Rgb(clRed));
   ASSERT_FALSE(Text.isEmpty());
   // The caption starts at 0 + 48 - 29 = 19 and lies on the picture.
-  const int Advance = QFontMetrics(ToQFont(*Button->Font())).horizontalAdvance(QStringLiteral("7 "));
+  const int Advance = QFontMetrics(toQFont(*Button->Font())).horizontalAdvance(QStringLiteral("7 "));
   EXPECT_GE(Text.left(), 19);
   EXPECT_LT(Text.right(), 19 + Advance);
   EXPECT_TRUE(QRect(0, 0, 48, 43).contains(Text));
@@ -242,15 +242,15 @@ TEST(SpeedButtonLayoutTest, PlacesGlyphAndCaption)
   };
   for (const Case& C : Cases) {
     const SpeedButtonLayout L =
-        LayoutSpeedButton(QSize(48, 43), C.GlyphW ? QSize(C.GlyphW, 16) : QSize(), QSize(C.TextW, C.TextW ? 13 : 0),
+        layoutSpeedButton(QSize(48, 43), C.GlyphW ? QSize(C.GlyphW, 16) : QSize(), QSize(C.TextW, C.TextW ? 13 : 0),
                           C.Margin, C.Spacing);
-    EXPECT_EQ(L.GlyphPos.x(), C.GlyphX) << C.Margin << " " << C.Spacing << " " << C.GlyphW << " " << C.TextW;
-    EXPECT_EQ(L.TextPos.x(), C.TextX) << C.Margin << " " << C.Spacing << " " << C.GlyphW << " " << C.TextW;
+    EXPECT_EQ(L.glyphPos.x(), C.GlyphX) << C.Margin << " " << C.Spacing << " " << C.GlyphW << " " << C.TextW;
+    EXPECT_EQ(L.textPos.x(), C.TextX) << C.Margin << " " << C.Spacing << " " << C.GlyphW << " " << C.TextW;
     if (C.GlyphW) {
-      EXPECT_EQ(L.GlyphPos.y(), 14);
+      EXPECT_EQ(L.glyphPos.y(), 14);
     }
     if (C.TextW) {
-      EXPECT_EQ(L.TextPos.y(), 15);
+      EXPECT_EQ(L.textPos.y(), 15);
     }
   }
 }

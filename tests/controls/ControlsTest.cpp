@@ -130,11 +130,11 @@ TEST_F(FormFixture, ColoursReachTheWidgetsAndStayTheControlsOwn)
   const QPalette app = QGuiApplication::palette();
   // A window in a system colour the desktop already gives follows the desktop.
   EXPECT_EQ(Form->Color(), clBtnFace);
-  EXPECT_EQ(formWidget->palette().color(QPalette::Window), ToQColor(clBtnFace));
+  EXPECT_EQ(formWidget->palette().color(QPalette::Window), toQColor(clBtnFace));
   Form->SetColor(clRed);
   EXPECT_EQ(formWidget->palette().color(QPalette::Window), QColor(Qt::red));
   Form->SetColor(clBtnFace);
-  EXPECT_EQ(formWidget->palette().color(QPalette::Window), ToQColor(clBtnFace));
+  EXPECT_EQ(formWidget->palette().color(QPalette::Window), toQColor(clBtnFace));
 
   Edit->SetColor(clYellow);
   Edit->Font()->SetColor(clBlue);
@@ -184,16 +184,16 @@ TEST_F(FormFixture, DisabledControlsShowTheSystemsDisabledColours)
 TEST_F(FormFixture, WidgetsShowTheirControlsFontWhateverTheWindowsDoes)
 {
   QWidget* editWidget = PeerWidget(Edit);
-  EXPECT_EQ(editWidget->font(), ToQFont(*Edit->Font()));
+  EXPECT_EQ(editWidget->font(), toQFont(*Edit->Font()));
   Edit->SetParentFont(false);
   Form->Font()->SetHeight(-20);
   EXPECT_EQ(Edit->Font()->Height(), -11);
-  EXPECT_EQ(editWidget->font(), ToQFont(*Edit->Font()));
+  EXPECT_EQ(editWidget->font(), toQFont(*Edit->Font()));
   Edit->SetParentFont(true);
   EXPECT_EQ(Edit->Font()->Height(), -20);
-  EXPECT_EQ(editWidget->font(), ToQFont(*Form->Font()));
+  EXPECT_EQ(editWidget->font(), toQFont(*Form->Font()));
   Form->Font()->SetName("Courier New");
-  EXPECT_EQ(editWidget->font(), ToQFont(*Form->Font()));
+  EXPECT_EQ(editWidget->font(), toQFont(*Form->Font()));
 }
 
 TEST_F(FormFixture, ClientCoordinatesMapToTheScreen)

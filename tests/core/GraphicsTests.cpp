@@ -8,9 +8,44 @@
 
 #include "TestClasses.h"
 #include <quidlet/classlib/Streams.h>
+#include "classlib/qt/BoundedCache.h"
 #include "classlib/qt/GraphicsQt.h"
+#include "classlib/qt/StringQt.h"
 
 namespace {
+
+TEST(BoundedCache, AFullCacheForgetsItsOldestEntryOnly)
+{
+  BoundedCache<QString, int> cache(2);
+  cache.insert(QStringLiteral("a"), 1);
+  cache.insert(QStringLiteral("b"), 2);
+  ASSERT_NE(cache.find(QStringLiteral("a")), nullptr); // a hit does not make an entry younger
+  cache.insert(QStringLiteral("c"), 3);
+  EXPECT_EQ(cache.size(), 2);
+  EXPECT_EQ(cache.find(QStringLiteral("a")), nullptr);
+  ASSERT_NE(cache.find(QStringLiteral("b")), nullptr);
+  EXPECT_EQ(*cache.find(QStringLiteral("b")), 2);
+  cache.insert(QStringLiteral("a"), 4); // forgets b, now the oldest
+  EXPECT_EQ(cache.find(QStringLiteral("b")), nullptr);
+  EXPECT_EQ(*cache.find(QStringLiteral("c")), 3);
+  EXPECT_EQ(*cache.find(QStringLiteral("a")), 4);
+  cache.clear();
+  EXPECT_EQ(cache.find(QStringLiteral("c")), nullptr);
+  cache.insert(QStringLiteral("d"), 5); // the order was cleared with the values
+  cache.insert(QStringLiteral("e"), 6);
+  EXPECT_EQ(cache.size(), 2);
+}
+
+TEST(StringQt, UnicodeCrossesBothWaysWhole)
+{
+  const String text = "Gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xF0\x9F\x92\xB6"; // a 2-, 3- and 4-byte sequence
+  EXPECT_EQ(toQString(text), QString::fromUtf8("Gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xF0\x9F\x92\xB6"));
+  EXPECT_EQ(toQString(text).size(), 9); // the last is a surrogate pair
+  EXPECT_EQ(toUtf8String(toQString(text)), text);
+  const String withNul("a\0b", 3); // the length counts, not a terminator
+  EXPECT_EQ(toQString(withNul).size(), 3);
+  EXPECT_EQ(toUtf8String(toQString(withNul)), withNul);
+}
 
 TEST(Colors, NamesBothWays)
 {
@@ -27,12 +62,12 @@ TEST(Colors, NamesBothWays)
 
 TEST(Colors, QtBridgeMapsRgbAndSystemColours)
 {
-  EXPECT_EQ(ToQColor(0x0086F5FB), QColor(251, 245, 134));
+  EXPECT_EQ(toQColor(0x0086F5FB), QColor(251, 245, 134));
   const QPalette P = QGuiApplication::palette();
-  EXPECT_EQ(ToQColor(clWindow), P.color(QPalette::Base));
-  EXPECT_EQ(ToQColor(clWindowText), P.color(QPalette::Text));
-  EXPECT_EQ(ToQColor(clBtnFace), P.color(QPalette::Button));
-  EXPECT_EQ(ToQColor(clNone).alpha(), 0);
+  EXPECT_EQ(toQColor(clWindow), P.color(QPalette::Base));
+  EXPECT_EQ(toQColor(clWindowText), P.color(QPalette::Text));
+  EXPECT_EQ(toQColor(clBtnFace), P.color(QPalette::Button));
+  EXPECT_EQ(toQColor(clNone).alpha(), 0);
 }
 
 TEST(Fonts, DefaultsAndPointSize)
@@ -48,7 +83,7 @@ TEST(Fonts, DefaultsAndPointSize)
   EXPECT_EQ(F.Height(), -16);
   F.SetHeight(-13);
   EXPECT_EQ(F.Size(), 10); // 9.75 rounds up
-  QFont Q = ToQFont(F);
+  QFont Q = toQFont(F);
   EXPECT_EQ(Q.pixelSize(), 13);
 }
 
@@ -86,7 +121,7 @@ TEST(Bitmaps, LoadKeepsTheFileByteForByte)
   EXPECT_EQ(B.Height(), 3);
   EXPECT_EQ(B.SaveToBytes(), File);
   // Bottom row first in the file: pixel (x=2, row from bottom 0) has red 0, green 2.
-  EXPECT_EQ(BitmapImage(B).pixelColor(2, 2), QColor(0, 2, 0x80));
+  EXPECT_EQ(bitmapImage(B).pixelColor(2, 2), QColor(0, 2, 0x80));
 
   std::vector<uint8_t> Data = B.Data();
   ASSERT_EQ(Data.size(), File.size() + 4);
@@ -115,7 +150,7 @@ TEST(Bitmaps, AssignCopiesAndNilEmpties)
   EXPECT_TRUE(B.Empty());
   EXPECT_TRUE(B.Data().size() == 4);
   B.SetSize(3, 2);
-  EXPECT_EQ(BitmapImage(B).pixelColor(0, 0), QColor(Qt::white));
+  EXPECT_EQ(bitmapImage(B).pixelColor(0, 0), QColor(Qt::white));
   TBitmap E;
   E.SetData(B.Data()); // a picture made in memory writes a file that reads back
   EXPECT_EQ(E.Width(), 3);
@@ -177,7 +212,7 @@ TEST(Bitmaps, DecodedAsQtDecodesThem)
     B.LoadFromBytes(File);
     const QImage Qt = QImage::fromData(QByteArray(reinterpret_cast<const char*>(File.data()), qsizetype(File.size())), "BMP");
     ASSERT_FALSE(Qt.isNull());
-    const QImage& Ours = BitmapImage(B);
+    const QImage& Ours = bitmapImage(B);
     ASSERT_EQ(Ours.size(), Qt.size());
     int Differences = 0;
     for (int Y = 0; Y < Qt.height(); ++Y)
@@ -199,18 +234,18 @@ TEST(Bitmaps, DrawnPictureIsTheLastLoadedAndCopiesStandAlone)
   TBitmap A;
   A.LoadFromBytes(First);
   EXPECT_EQ(A.Width(), 6);
-  EXPECT_EQ(BitmapImage(A).convertToFormat(QImage::Format_RGB32), AsQtReadsIt(First));
+  EXPECT_EQ(bitmapImage(A).convertToFormat(QImage::Format_RGB32), AsQtReadsIt(First));
   A.LoadFromBytes(Second);
   EXPECT_EQ(A.Height(), 5);
-  EXPECT_EQ(BitmapImage(A).convertToFormat(QImage::Format_RGB32), AsQtReadsIt(Second));
+  EXPECT_EQ(bitmapImage(A).convertToFormat(QImage::Format_RGB32), AsQtReadsIt(Second));
 
   A.LoadFromBytes(First);
   TBitmap Copy;
   Copy.Assign(&A); // before either was drawn
   A.SetSize(2, 2);
   EXPECT_EQ(Copy.SaveToBytes(), First);
-  EXPECT_EQ(BitmapImage(Copy).convertToFormat(QImage::Format_RGB32), AsQtReadsIt(First));
-  EXPECT_EQ(BitmapImage(A).size(), QSize(2, 2));
+  EXPECT_EQ(bitmapImage(Copy).convertToFormat(QImage::Format_RGB32), AsQtReadsIt(First));
+  EXPECT_EQ(bitmapImage(A).size(), QSize(2, 2));
 }
 
 // A picture stored twice (the same glyph on several boxes) is decoded once;
@@ -222,13 +257,13 @@ TEST(Bitmaps, OnePictureStoredTwiceIsDecodedOnce)
   A.LoadFromBytes(File);
   B.LoadFromBytes(File);
   Other.LoadFromBytes(RandomBitmapFile(6, 4, 24, false, 10));
-  EXPECT_EQ(BitmapImage(A).cacheKey(), BitmapImage(B).cacheKey());
-  EXPECT_NE(BitmapImage(A).cacheKey(), BitmapImage(Other).cacheKey());
-  EXPECT_NE(BitmapImage(A), BitmapImage(Other));
-  const QImage Before = BitmapImage(B).copy();
+  EXPECT_EQ(bitmapImage(A).cacheKey(), bitmapImage(B).cacheKey());
+  EXPECT_NE(bitmapImage(A).cacheKey(), bitmapImage(Other).cacheKey());
+  EXPECT_NE(bitmapImage(A), bitmapImage(Other));
+  const QImage Before = bitmapImage(B).copy();
   A.SetSize(2, 2);
-  EXPECT_EQ(BitmapImage(A).size(), QSize(2, 2));
-  EXPECT_EQ(BitmapImage(B), Before);
+  EXPECT_EQ(bitmapImage(A).size(), QSize(2, 2));
+  EXPECT_EQ(bitmapImage(B), Before);
   EXPECT_EQ(B.SaveToBytes(), File);
 }
 

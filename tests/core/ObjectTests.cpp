@@ -6,6 +6,7 @@
 #include "TestClasses.h"
 #include <quidlet/classlib/StdCtrls.h>
 #include <quidlet/classlib/TypInfo.h>
+#include <quidlet/rtl/ScopeExit.h>
 
 namespace {
 
@@ -281,6 +282,26 @@ TEST(Events, WrongSignatureOrUnknownMethodIsRefused)
     EXPECT_EQ(E.Message(), "Method Missing not found in TTestRoot");
   }
   EXPECT_FALSE(Item.OnClick);
+}
+
+TEST(ScopeExit, RunsOnceOnReturnAndOnAnException)
+{
+  int depth = 0, runs = 0;
+  auto enter = [&](bool fail) {
+    ++depth;
+    const TScopeExit left([&] {
+      --depth;
+      ++runs;
+    });
+    if (fail) throw Exception("failed inside");
+    EXPECT_EQ(depth, 1); // not run before the scope ends
+  };
+  enter(false);
+  EXPECT_EQ(depth, 0);
+  EXPECT_EQ(runs, 1);
+  EXPECT_THROW(enter(true), Exception); // the exception passes through unchanged
+  EXPECT_EQ(depth, 0);
+  EXPECT_EQ(runs, 2);
 }
 
 } // namespace

@@ -20,19 +20,24 @@ struct QUIDLET_EXPORT TExtParts {
   bool Normal;
 };
 
+// The inverse of ExtFromFields (below): the 64-bit significand and the
+// sign-and-exponent word of the x87 format.
+inline void ExtToFields(Extended Value, uint64_t& Significand, uint16_t& SignExponent)
+{
+#if defined(QUIDLET_SOFT_EXTENDED)
+  Significand = Value.Significand();
+  SignExponent = Value.SignExponent();
+#else
+  std::memcpy(&Significand, &Value, 8);
+  std::memcpy(&SignExponent, reinterpret_cast<const unsigned char*>(&Value) + 8, 2);
+#endif
+}
+
 inline TExtParts ExtSplit(Extended Value)
 {
   TExtParts P;
-#if defined(QUIDLET_SOFT_EXTENDED)
-  P.Significand = Value.Significand();
-  const uint16_t SignExp = Value.SignExponent();
-#else
-  unsigned char Bytes[sizeof(Extended)];
-  std::memcpy(Bytes, &Value, sizeof(Value));
-  std::memcpy(&P.Significand, Bytes, 8);
   uint16_t SignExp;
-  std::memcpy(&SignExp, Bytes + 8, 2);
-#endif
+  ExtToFields(Value, P.Significand, SignExp);
   const int Biased = SignExp & 0x7FFF;
   P.Normal = Biased != 0;
   P.Exponent = (Biased ? Biased : 1) - 16383 - 63;

@@ -13,6 +13,7 @@
 #include "classlib/qt/FormPeer.h"
 #include "classlib/qt/SpeedButtonPeer.h"
 #include "classlib/qt/WinControlPeer.h"
+#include "classlib/qt/StringQt.h"
 
 namespace quidlet {
 
@@ -33,7 +34,7 @@ public:
       const String* own = t == QAccessible::Name          ? &peer->accessibleName()
                           : t == QAccessible::Description ? &peer->accessibleDescription()
                                                           : nullptr;
-      if (own && !own->empty()) return QString::fromStdString(*own);
+      if (own && !own->empty()) return toQString(*own);
     }
     return QAccessibleWidget::text(t);
   }
@@ -162,7 +163,7 @@ public:
   // or a deletion of the range, as the control's messages.
   void insertText(int offset, const QString& text) override
   {
-    const TPasteSource source{text.toStdString(), std::max(0, offset)};
+    const TPasteSource source{toUtf8String(text), std::max(0, offset)};
     perform(WM_PASTE, 0, reinterpret_cast<intptr_t>(&source));
   }
   void replaceText(int start, int end, const QString& text) override
@@ -170,7 +171,7 @@ public:
     edit()->call(nullptr, [&] {
       control()->Perform(EM_SETSEL, static_cast<uintptr_t>(std::max(0, start)), std::max(0, end));
       if (!control()) return;
-      const TPasteSource source{text.toStdString(), -1};
+      const TPasteSource source{toUtf8String(text), -1};
       control()->Perform(WM_PASTE, 0, reinterpret_cast<intptr_t>(&source));
     });
   }
@@ -203,7 +204,7 @@ public:
     QString s = ControlAccessible::text(t);
     if (t == QAccessible::Name && s.isEmpty())
       if (TControl* c = static_cast<SpeedButtonPeer*>(button())->control())
-        s = QString::fromStdString(StripHotkey(c->Caption()));
+        s = toQString(StripHotkey(c->Caption()));
     return s;
   }
 
@@ -235,7 +236,7 @@ private:
   QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
-QAccessibleInterface* Factory(const QString& key, QObject* object)
+QAccessibleInterface* accessibleFactory(const QString& key, QObject* object)
 {
   if (key == QLatin1String(EditPeer::staticMetaObject.className()))
     if (auto* peer = qobject_cast<EditPeer*>(object)) return new EditAccessible(peer);
@@ -251,16 +252,16 @@ QAccessibleInterface* Factory(const QString& key, QObject* object)
 
 } // namespace
 
-void InstallAccessibleFactory()
+void installAccessibleFactory()
 {
   static const bool installed = [] {
-    QAccessible::installFactory(Factory);
+    QAccessible::installFactory(accessibleFactory);
     return true;
   }();
   (void)installed;
 }
 
-void NotifyAccessible(QWidget* w, QAccessible::Event what)
+void notifyAccessible(QWidget* w, QAccessible::Event what)
 {
   if (!QAccessible::isActive()) return;
   QAccessibleEvent event(w, what);

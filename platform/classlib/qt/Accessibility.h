@@ -13,11 +13,11 @@ namespace quidlet {
 
 // Installs the interface factory; the peers call it before Qt can ask for
 // their interfaces (it caches the first answer per widget).
-void InstallAccessibleFactory();
+void installAccessibleFactory();
 
 // Tells listening assistive tools that something of the widget changed.
 // Without one nothing is sent: sending makes Qt build the widget's
 // accessible interface, which nobody would read.
-void NotifyAccessible(QWidget* w, QAccessible::Event what);
+void notifyAccessible(QWidget* w, QAccessible::Event what);
 
 } // namespace quidlet

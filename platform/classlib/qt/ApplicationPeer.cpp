@@ -15,12 +15,12 @@ namespace quidlet {
 
 namespace {
 
-const QEvent::Type PostedMessageType = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type postedMessageType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 class PostedMessageEvent : public QEvent {
 public:
   PostedMessageEvent(HWND h, uint32_t m, uintptr_t w, intptr_t l)
-      : QEvent(PostedMessageType), handle(h), msg(m), wParam(w), lParam(l)
+      : QEvent(postedMessageType), handle(h), msg(m), wParam(w), lParam(l)
   {
   }
   HWND handle;
@@ -29,24 +29,24 @@ public:
   intptr_t lParam;
 };
 
-QPointer<ApplicationPeer> TheInstance;
+QPointer<ApplicationPeer> theInstance;
 
 // Controls handling a posted message right now.
-std::vector<TControl*>& PostedDispatch()
+std::vector<TControl*>& postedDispatch()
 {
   static std::vector<TControl*> list;
   return list;
 }
 
 // A control (or one inside it) is in the middle of handling something.
-bool IsBusy(TControl* control)
+bool isBusy(TControl* control)
 {
   if (control->Peer() && control->Peer()->IsDispatching()) return true;
-  auto& posted = PostedDispatch();
+  auto& posted = postedDispatch();
   if (std::find(posted.begin(), posted.end(), control) != posted.end()) return true;
   if (TWinControl* win = control->AsWinControl())
     for (int i = 0; i < win->ControlCount(); ++i)
-      if (IsBusy(win->Controls(i))) return true;
+      if (isBusy(win->Controls(i))) return true;
   return false;
 }
 
@@ -56,13 +56,13 @@ ApplicationPeer::ApplicationPeer(QObject* parent) : QObject(parent) {}
 
 ApplicationPeer* ApplicationPeer::instance()
 {
-  if (!TheInstance) {
+  if (!theInstance) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return nullptr;
-    TheInstance = new ApplicationPeer(app);
-    app->installEventFilter(TheInstance);
+    theInstance = new ApplicationPeer(app);
+    app->installEventFilter(theInstance);
   }
-  return TheInstance;
+  return theInstance;
 }
 
 void ApplicationPeer::activate(QWidget* window)
@@ -82,18 +82,18 @@ void ApplicationPeer::post(HWND handle, uint32_t msg, uintptr_t wParam, intptr_t
 
 void ApplicationPeer::customEvent(QEvent* event)
 {
-  if (event->type() != PostedMessageType) return;
+  if (event->type() != postedMessageType) return;
   auto* posted = static_cast<PostedMessageEvent*>(event);
   TWinControl* control = FindControl(posted->handle);
   if (!control) return; // the window is gone: the message goes nowhere
-  if (posted->msg == CM_RELEASE && IsBusy(control)) {
+  if (posted->msg == CM_RELEASE && isBusy(control)) {
     // Still inside one of its own handlers (a nested loop): released when
     // the last of them returns.
     m_deferredReleases.push_back(posted->handle);
     ++s_deferredReleases;
     return;
   }
-  auto& list = PostedDispatch();
+  auto& list = postedDispatch();
   list.push_back(control);
   try {
     control->Perform(posted->msg, posted->wParam, posted->lParam);
@@ -108,20 +108,20 @@ void ApplicationPeer::customEvent(QEvent* event)
 
 void ApplicationPeer::retryReleases()
 {
-  if (!TheInstance) return;
+  if (!theInstance) return;
   std::vector<HWND> waiting;
-  waiting.swap(TheInstance->m_deferredReleases);
+  waiting.swap(theInstance->m_deferredReleases);
   s_deferredReleases = 0;
   for (HWND h : waiting) {
     TWinControl* control = FindControl(h);
     if (!control) continue; // gone some other way
-    if (IsBusy(control)) {
-      TheInstance->m_deferredReleases.push_back(h);
+    if (isBusy(control)) {
+      theInstance->m_deferredReleases.push_back(h);
       ++s_deferredReleases;
     } else {
       // Through the queue: the handler that just returned may still be on
       // the stack below us.
-      TheInstance->post(h, CM_RELEASE, 0, 0);
+      theInstance->post(h, CM_RELEASE, 0, 0);
     }
   }
 }

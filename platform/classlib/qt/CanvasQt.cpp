@@ -7,6 +7,7 @@
 
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/TextLayoutCache.h"
+#include "classlib/qt/StringQt.h"
 
 namespace quidlet {
 
@@ -31,46 +32,45 @@ QRect toQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Right - r.Left, r.
 
 } // namespace
 
-QColor CanvasQt::color(TColor Color) const { return m_system ? ToQColor(Color, *m_system) : ToQColor(Color); }
+QColor CanvasQt::color(TColor c) const { return m_system ? toQColor(c, *m_system) : toQColor(c); }
 
-void CanvasQt::Rectangle(const TRect& R, const TPen& Pen, const TBrush& Brush)
+void CanvasQt::Rectangle(const TRect& rect, const TPen& pen, const TBrush& brush)
 {
-  QRect r = toQRect(R);
+  QRect r = toQRect(rect);
   if (r.isEmpty()) return;
-  const bool fill = Brush.Style() != bsClear;
-  const QColor brushColor = color(Brush.Color());
-  if (Pen.Style() == psClear) {
+  const bool fill = brush.Style() != bsClear;
+  const QColor brushColor = color(brush.Color());
+  if (pen.Style() == psClear) {
     // Without an outline the filled area ends one pixel short on the right and bottom.
     r.adjust(0, 0, -1, -1);
     if (fill && !r.isEmpty()) m_painter.fillRect(r, brushColor);
     return;
   }
-  const QColor penColor = color(Pen.Color());
+  const QColor penColor = color(pen.Color());
   if (fill && penColor == brushColor) {
     m_painter.fillRect(r, penColor);
     return;
   }
-  const int thickness = std::max(1, Pen.Width());
+  const int thickness = std::max(1, pen.Width());
   fillFrame(m_painter, r, thickness, penColor);
   const QRect inner = r.adjusted(thickness, thickness, -thickness, -thickness);
   if (fill && !inner.isEmpty()) m_painter.fillRect(inner, brushColor);
 }
 
-void CanvasQt::FillRect(const TRect& R, const TBrush& Brush)
+void CanvasQt::FillRect(const TRect& rect, const TBrush& brush)
 {
-  const QRect r = toQRect(R);
-  if (!r.isEmpty()) m_painter.fillRect(r, color(Brush.Color()));
+  const QRect r = toQRect(rect);
+  if (!r.isEmpty()) m_painter.fillRect(r, color(brush.Color()));
 }
 
-void CanvasQt::TextOut(int X, int Y, const String& Text, const TFont& Font, const TBrush& Brush)
+void CanvasQt::TextOut(int x, int y, const String& text, const TFont& textFont, const TBrush& brush)
 {
-  const QFont font = ToQFont(Font);
-  const PreparedText& prepared =
-      PreparedTextFor(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())), font);
-  if (Brush.Style() != bsClear) m_painter.fillRect(X, Y, prepared.Width, prepared.Height, color(Brush.Color()));
+  const QFont font = toQFont(textFont);
+  const PreparedText& prepared = preparedTextFor(toQString(text), font);
+  if (brush.Style() != bsClear) m_painter.fillRect(x, y, prepared.width, prepared.height, color(brush.Color()));
   m_painter.setFont(font);
-  m_painter.setPen(color(Font.Color()));
-  m_painter.drawStaticText(X, Y, prepared.Text);
+  m_painter.setPen(color(textFont.Color()));
+  m_painter.drawStaticText(x, y, prepared.text);
 }
 
 } // namespace quidlet

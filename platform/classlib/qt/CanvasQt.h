@@ -21,12 +21,12 @@ public:
 
   QPainter& painter() const { return m_painter; }
 
-  void Rectangle(const TRect& R, const TPen& Pen, const TBrush& Brush) override;
-  void FillRect(const TRect& R, const TBrush& Brush) override;
-  void TextOut(int X, int Y, const String& Text, const TFont& Font, const TBrush& Brush) override;
+  void Rectangle(const TRect& rect, const TPen& pen, const TBrush& brush) override;
+  void FillRect(const TRect& rect, const TBrush& brush) override;
+  void TextOut(int x, int y, const String& text, const TFont& textFont, const TBrush& brush) override;
 
 private:
-  QColor color(TColor Color) const;
+  QColor color(TColor c) const;
 
   QPainter& m_painter;
   const QPalette* m_system = nullptr;

@@ -2,7 +2,8 @@
 #pragma once
 // The Qt side of a control: every peer widget also derives from ControlPeer,
 // which knows the control, implements what the library asks of every peer and
-// turns Qt input into the library's messages. Nothing thrown by the library
+// turns Qt input into the library's messages (its looks: PeerLooks.h; its
+// input: PeerInput.h). Nothing thrown by the library
 // gets back into Qt: call() hands it to the application object.
 //
 // A peer widget is the library's interface for its kind through PeerOf or
@@ -11,16 +12,16 @@
 // side calls them.
 
 #include <QEvent>
-#include <QPalette>
 #include <QPointer>
 #include <QWidget>
 
 #include <quidlet/classlib/Controls.h>
 #include <quidlet/classlib/WidgetSet.h>
+#include <quidlet/rtl/ScopeExit.h>
 #include "classlib/qt/Accessibility.h"
 
-#include <initializer_list>
 #include <optional>
+#include <utility>
 
 class QContextMenuEvent;
 class QKeyEvent;
@@ -28,31 +29,9 @@ class QMouseEvent;
 
 namespace quidlet {
 
-// Gives the widget these colours as its own: a colour of the control's own
-// in every colour group, a system colour as the system shows it in each (a
-// disabled control shows the theme's disabled variant). Each setPalette
-// resolves and propagates the whole palette, so nothing happens when the
-// widget already has them as its own. A window leaves a system colour that
-// the application's palette already gives it (it then follows the desktop's
-// theme), a child widget one that it shows from its parent in every colour
-// group: neither resolves a palette of its own for it. After a change, the
-// peers inside the widget apply theirs again.
-struct PaletteColor {
-  QPalette::ColorRole Role;
-  TColor Color;
-};
-void SetOwnColors(QWidget* w, std::initializer_list<PaletteColor> colors);
-// Gives the widget the font, unless it already shows it (as its own, or a
-// child widget from its parent: setting it again would resolve and
-// propagate it for nothing). After a change, the peers inside the widget
-// apply theirs again.
-void SetOwnFont(QWidget* w, const QFont& font);
-// The peers inside w apply their fonts and/or colours again.
-void ReapplyChildren(QWidget* w, bool fonts, bool colors);
-
 class QUIDLET_EXPORT ControlPeer {
 public:
-  explicit ControlPeer(TControl* control) : m_control(control) { InstallAccessibleFactory(); }
+  explicit ControlPeer(TControl* control) : m_control(control) { installAccessibleFactory(); }
   ControlPeer(const ControlPeer&) = delete;
   ControlPeer& operator=(const ControlPeer&) = delete;
   virtual ~ControlPeer() = default;
@@ -65,7 +44,7 @@ public:
   void call(QEvent* native, F&& f)
   {
     if (!m_control) return;
-    Scope scope(this, native);
+    const auto scope = dispatching(native);
     try {
       f();
     } catch (...) {
@@ -79,7 +58,7 @@ public:
   void paint(F&& f)
   {
     if (!m_control) return;
-    Scope scope(this, nullptr);
+    const auto scope = dispatching(nullptr);
     try {
       f();
       m_paintFailed = false;
@@ -122,7 +101,7 @@ public:
   virtual void Detach() { m_control = nullptr; }
   virtual void Destroy();
 
-  // Qt input -> messages (see RoutePeerInput).
+  // Qt input -> messages (PeerInput.cpp; see routePeerInput).
   // A press, release or double click: the button's message from one table.
   void mouseButton(QMouseEvent* e);
   void mouseMove(QMouseEvent* e);
@@ -158,21 +137,17 @@ protected:
   TControl* m_control;
 
 private:
-  struct Scope {
-    Scope(ControlPeer* p, QEvent* native) : peer(p), saved(p->m_native)
-    {
-      ++peer->m_depth;
-      peer->m_native = native;
-    }
-    ~Scope()
-    {
-      peer->m_native = saved;
-      if (--peer->m_depth == 0) ended();
-    }
-    static void ended();
-    ControlPeer* peer;
-    QEvent* saved;
-  };
+  // The peer dispatches native (nullptr: no Qt event) until the scope ends;
+  // the outermost dispatch's end runs what waited for it.
+  auto dispatching(QEvent* native)
+  {
+    ++m_depth;
+    return TScopeExit([this, saved = std::exchange(m_native, native)] {
+      m_native = saved;
+      if (--m_depth == 0) dispatchEnded();
+    });
+  }
+  static void dispatchEnded();
   void reportException();
   void reportPaintFailure();
   // Keeps a text the control gives assistive tools; tells them when it changed.
@@ -236,14 +211,5 @@ public:
 };
 
 // Builds a widget-local position from the control's client coordinates.
-QPoint ClientToWidget(TControl* control, int x, int y);
-// The messages' key state (MK_*) and shift state from Qt's.
-TShiftState ShiftFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton);
-uintptr_t KeyStateFromQt(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
-// Virtual-key code of a Qt key (0 when none), and the character it types (0 when none).
-uint16_t VirtualKeyFromQt(const QKeyEvent* e);
-char16_t CharFromQt(const QKeyEvent* e);
-// A Qt key event for a virtual-key code (messages sent by code).
-int QtKeyFromVirtualKey(uint16_t vk);
-
+QPoint clientToWidget(TControl* control, int x, int y);
 } // namespace quidlet

@@ -24,6 +24,7 @@
 #include <quidlet/classlib/StdCtrls.h>
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/LineEditInternals.h"
+#include "classlib/qt/StringQt.h"
 #include "classlib/qt/WinControlPeer.h"
 
 namespace quidlet {
@@ -32,7 +33,7 @@ namespace quidlet {
 // cursor, which Qt reports to assistive tools, building their view of the
 // edit before it is even shown.
 EditPeer::EditPeer(TCustomEdit* control, const TCreateParams& params)
-    : QLineEdit(QString::fromStdString(control->StoredText()), ParentWidgetOf(params)), WinPeerOf(control),
+    : QLineEdit(toQString(control->StoredText()), parentWidgetOf(params)), WinPeerOf(control),
       m_style(params.Style)
 {
   setFocusPolicy(Qt::NoFocus); // the library moves the focus itself
@@ -47,7 +48,7 @@ EditPeer::EditPeer(TCustomEdit* control, const TCreateParams& params)
   // Only the line edit's own editing: the control's changes are made with
   // the signals blocked.
   connect(this, &QLineEdit::textChanged, this,
-          [this](const QString& text) { call(nullptr, [&] { edit()->PeerTextChanged(text.toStdString()); }); });
+          [this](const QString& text) { call(nullptr, [&] { edit()->PeerTextChanged(toUtf8String(text)); }); });
 }
 
 TCustomEdit* EditPeer::edit() const { return static_cast<TCustomEdit*>(m_control); }
@@ -60,8 +61,6 @@ QPoint EditPeer::clientOffset() const
 }
 
 namespace {
-QString toQString(const String& s) { return QString::fromStdString(s); }
-
 // Keys that type a character reach the edit only through WM_CHAR; a key event
 // that carries text but types none (Alt+letter, a menu accelerator) must not
 // reach the line edit, which would insert its text regardless.
@@ -72,7 +71,7 @@ bool carriesText(const QKeyEvent* e)
 }
 } // namespace
 
-String EditPeer::Text() const { return text().toStdString(); }
+String EditPeer::Text() const { return toUtf8String(text()); }
 
 // The line edit cuts a text longer than its own limit.
 bool EditPeer::SetText(const String& value)
@@ -85,7 +84,7 @@ bool EditPeer::SetText(const String& value)
 int EditPeer::GetTextLen() const { return static_cast<int>(text().size()); }
 int EditPeer::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
 int EditPeer::SelLength() const { return selectionLength(); }
-String EditPeer::SelText() const { return selectedText().toStdString(); }
+String EditPeer::SelText() const { return toUtf8String(selectedText()); }
 void EditPeer::SetCursorPosition(int position) { setCursorPosition(position); }
 void EditPeer::SetSelection(int start, int length) { setSelection(start, length); }
 void EditPeer::SelectAll() { selectAll(); }
@@ -134,7 +133,7 @@ void EditPeer::SetTextMargins(int left, int right) { setTextMargins(left, 0, rig
 
 void EditPeer::SetShownText(const String& value)
 {
-  m_shownText = QString::fromStdString(value);
+  m_shownText = toQString(value);
   update();
 }
 
@@ -151,12 +150,12 @@ void EditPeer::DefaultHandler(TMessage& message)
   case WM_KEYDOWN: {
     const auto vk = static_cast<uint16_t>(message.WParam);
     auto* native = dynamic_cast<QKeyEvent*>(currentEvent());
-    if (native && VirtualKeyFromQt(native) == vk) {
-      if (CharFromQt(native) == 0 && !carriesText(native)) QLineEdit::keyPressEvent(native);
+    if (native && virtualKeyFromQt(native) == vk) {
+      if (charFromQt(native) == 0 && !carriesText(native)) QLineEdit::keyPressEvent(native);
       return;
     }
     // Sent by code: the caret keys, as the user would press them.
-    const int qtKey = QtKeyFromVirtualKey(vk);
+    const int qtKey = qtKeyFromVirtualKey(vk);
     switch (qtKey) {
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -218,7 +217,7 @@ void EditPeer::ApplyText()
 {
   TCustomEdit* e = edit();
   if (!e) return;
-  const QString stored = QString::fromStdString(e->StoredText());
+  const QString stored = toQString(e->StoredText());
   // The replay right after creation finds the text already there.
   const bool fresh = std::exchange(m_madeWithText, false);
   if (fresh && stored == text()) return;
@@ -230,7 +229,7 @@ void EditPeer::ApplyText()
 void EditPeer::ApplyFont()
 {
   if (!m_control) return;
-  SetOwnFont(this, ToQFont(*m_control->Font()));
+  setOwnFont(this, toQFont(*m_control->Font()));
   ApplyColor();
 }
 
@@ -240,7 +239,7 @@ void EditPeer::ApplyColor()
 {
   if (!m_control) return;
   const TColor textColor = m_control->Font()->Color();
-  SetOwnColors(this, {{QPalette::WindowText, textColor},
+  setOwnColors(this, {{QPalette::WindowText, textColor},
                       {QPalette::Text, textColor},
                       {QPalette::ButtonText, textColor},
                       {QPalette::Base, m_control->Color()}});
@@ -248,7 +247,7 @@ void EditPeer::ApplyColor()
 
 bool EditPeer::event(QEvent* e)
 {
-  if (RoutePeerInput(this, e)) return true;
+  if (routePeerInput(this, e)) return true;
   const bool result = QLineEdit::event(e);
   if (e->type() == QEvent::FocusIn)
     focusIn(e);
@@ -429,7 +428,7 @@ void EditPeer::dropEvent(QDropEvent* e)
     e->ignore();
     return;
   }
-  const TPasteSource source{e->mimeData()->text().toStdString(), cursorPositionAt(e->position().toPoint())};
+  const TPasteSource source{toUtf8String(e->mimeData()->text()), cursorPositionAt(e->position().toPoint())};
   e->setDropAction(Qt::CopyAction);
   e->accept();
   call(e, [&] { m_control->Perform(WM_PASTE, 0, reinterpret_cast<intptr_t>(&source)); });

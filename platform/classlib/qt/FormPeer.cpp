@@ -13,10 +13,11 @@
 #include "classlib/qt/CanvasQt.h"
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/WinControlPeer.h"
+#include "classlib/qt/StringQt.h"
 
 namespace quidlet {
 
-bool CompositorPlacesPopups()
+bool compositorPlacesPopups()
 {
   return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
@@ -65,7 +66,7 @@ void FormPeer::ApplyBorder()
 QWidget* FormPeer::popupAnchor() const
 {
   TForm* f = form();
-  if (!f || f->BorderStyle() != bsNone || !f->PopupAnchor() || !CompositorPlacesPopups()) return nullptr;
+  if (!f || f->BorderStyle() != bsNone || !f->PopupAnchor() || !compositorPlacesPopups()) return nullptr;
   ControlPeer* anchor = ControlPeer::of(f->PopupAnchor());
   return anchor ? anchor->widget() : nullptr;
 }
@@ -124,13 +125,13 @@ void FormPeer::FocusWindow() { setFocus(Qt::ActiveWindowFocusReason); }
 
 void FormPeer::ApplyText()
 {
-  if (TForm* f = form()) setWindowTitle(QString::fromStdString(f->Caption()));
+  if (TForm* f = form()) setWindowTitle(toQString(f->Caption()));
 }
 
 void FormPeer::ApplyColor()
 {
   if (m_control && !testAttribute(Qt::WA_OpaquePaintEvent))
-    SetOwnColors(this, {{QPalette::Window, m_control->Color()}});
+    setOwnColors(this, {{QPalette::Window, m_control->Color()}});
 }
 
 bool FormPeer::event(QEvent* e)
@@ -141,7 +142,7 @@ bool FormPeer::event(QEvent* e)
       (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) &&
       !rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint()))
     return QWidget::event(e);
-  if (RoutePeerInput(this, e)) return true;
+  if (routePeerInput(this, e)) return true;
   switch (e->type()) {
   case QEvent::Show:
     // Sent before the window system sees the window: the last moment to

@@ -17,7 +17,7 @@ class TForm;
 // the anchor (and flips above it when there is no room below), and no point
 // of the client's own is near a screen edge. Window systems that honour a
 // client's placement keep the plain frameless window.
-bool CompositorPlacesPopups();
+bool compositorPlacesPopups();
 
 class FormPeer : public QWidget, public WinPeerOf<TWSForm> {
   Q_OBJECT

@@ -8,18 +8,19 @@
 #include <unordered_map>
 
 #include "classlib/qt/ControlPeer.h"
+#include "classlib/qt/PeerLooks.h"
 
 namespace quidlet {
 
 namespace {
 struct HostTable {
-  std::unordered_map<uintptr_t, QPointer<QWidget>> ByHandle;
-  std::unordered_map<QWidget*, uintptr_t> ByWidget;
+  std::unordered_map<uintptr_t, QPointer<QWidget>> byHandle;
+  std::unordered_map<QWidget*, uintptr_t> byWidget;
   // Never a multiple of 4, so never one of the controls' handles.
-  uintptr_t Next = 0x10002;
+  uintptr_t next = 0x10002;
 };
 
-HostTable& Hosts()
+HostTable& hosts()
 {
   static HostTable table;
   return table;
@@ -36,48 +37,48 @@ public:
   {
     if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange)
       if (auto* host = qobject_cast<QWidget*>(watched)) {
-        ReapplyChildren(host, false, true);
+        reapplyChildren(host, false, true);
         for (QWidget* w : host->findChildren<QWidget*>())
-          if (ControlPeer::of(w) && !w->isWindow()) ReapplyChildren(w, false, true);
+          if (ControlPeer::of(w) && !w->isWindow()) reapplyChildren(w, false, true);
       }
     return false;
   }
 };
 } // namespace
 
-HWND HostWindowHandle(QWidget* Host)
+HWND hostWindowHandle(QWidget* host)
 {
-  if (!Host) return nullptr;
-  HostTable& t = Hosts();
-  if (auto it = t.ByWidget.find(Host); it != t.ByWidget.end()) return reinterpret_cast<HWND>(it->second);
-  const uintptr_t h = t.Next;
-  t.Next += 4;
-  t.ByHandle[h] = Host;
-  t.ByWidget[Host] = h;
-  Host->installEventFilter(new HostPaletteWatch(Host));
+  if (!host) return nullptr;
+  HostTable& t = hosts();
+  if (auto it = t.byWidget.find(host); it != t.byWidget.end()) return reinterpret_cast<HWND>(it->second);
+  const uintptr_t h = t.next;
+  t.next += 4;
+  t.byHandle[h] = host;
+  t.byWidget[host] = h;
+  host->installEventFilter(new HostPaletteWatch(host));
   // A later widget at the same address must not inherit the handle.
-  QObject::connect(Host, &QObject::destroyed, [h, Host] {
-    Hosts().ByHandle.erase(h);
-    Hosts().ByWidget.erase(Host);
+  QObject::connect(host, &QObject::destroyed, [h, host] {
+    hosts().byHandle.erase(h);
+    hosts().byWidget.erase(host);
   });
   return reinterpret_cast<HWND>(h);
 }
 
-QWidget* HostWidget(HWND Handle)
+QWidget* hostWidget(HWND handle)
 {
-  HostTable& t = Hosts();
-  auto it = t.ByHandle.find(reinterpret_cast<uintptr_t>(Handle));
-  return it == t.ByHandle.end() ? nullptr : it->second.data();
+  HostTable& t = hosts();
+  auto it = t.byHandle.find(reinterpret_cast<uintptr_t>(handle));
+  return it == t.byHandle.end() ? nullptr : it->second.data();
 }
 
-void MoveHostFocus(ControlPeer* From, bool Forward)
+void moveHostFocus(ControlPeer* from, bool forward)
 {
-  QWidget* w = From ? From->widget()->parentWidget() : nullptr;
+  QWidget* w = from ? from->widget()->parentWidget() : nullptr;
   if (!w) return;
   // Qt's own Tab handling of a plain widget walks the window's focus chain
   // from the focus widget; the host gets the key as if it had reached it.
-  QKeyEvent key(QEvent::KeyPress, Forward ? Qt::Key_Tab : Qt::Key_Backtab,
-                Forward ? Qt::NoModifier : Qt::ShiftModifier);
+  QKeyEvent key(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                forward ? Qt::NoModifier : Qt::ShiftModifier);
   QCoreApplication::sendEvent(w, &key);
 }
 

@@ -18,12 +18,12 @@ class ControlPeer;
 
 // The handle standing for a host widget (the same one every time while the
 // widget lives); nullptr for nullptr. FindControl finds no control for it.
-QUIDLET_EXPORT HWND HostWindowHandle(QWidget* Host);
+QUIDLET_EXPORT HWND hostWindowHandle(QWidget* host);
 // The host widget of a handle, or nullptr (a control's handle, or a widget gone).
-QWidget* HostWidget(HWND Handle);
+QWidget* hostWidget(HWND handle);
 
 // Tab or Backtab leaving a hosted control: the host's next (or previous)
 // widget in its focus chain takes the focus.
-void MoveHostFocus(ControlPeer* From, bool Forward);
+void moveHostFocus(ControlPeer* from, bool forward);
 
 } // namespace quidlet

@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <quidlet/classlib/BitmapFile.h>
+#include "classlib/qt/BoundedCache.h"
 #include "classlib/qt/GraphicsQt.h"
 
 namespace quidlet {
@@ -16,22 +17,22 @@ namespace {
 // reader (a buffer device, a format plug-in, line-by-line reads) costs ten
 // times the decoding. A null image sends the file to Qt's reader. The
 // checked header guarantees every row and colour read here is in the file.
-QImage decodeUncompressed(const std::vector<uint8_t>& F, const TBitmapHeader& H)
+QImage decodeUncompressed(const std::vector<uint8_t>& file, const TBitmapHeader& header)
 {
-  if (!IsPlainBitmap(H)) return {};
-  const int width = static_cast<int>(H.Width), height = static_cast<int>(H.Height);
+  if (!IsPlainBitmap(header)) return {};
+  const int width = static_cast<int>(header.Width), height = static_cast<int>(header.Height);
   QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull()) return {};
   QRgb table[256] = {}; // indices past the file's table show black
-  for (uint64_t i = 0; i < H.Colors; ++i) {
-    const uint8_t* entry = &F[14 + H.InfoSize + i * H.EntrySize];
+  for (uint64_t i = 0; i < header.Colors; ++i) {
+    const uint8_t* entry = &file[14 + header.InfoSize + i * header.EntrySize];
     table[i] = qRgb(entry[2], entry[1], entry[0]);
   }
-  const uint64_t rowSize = ((uint64_t(width) * H.Bits + 31) / 32) * 4;
+  const uint64_t rowSize = ((uint64_t(width) * header.Bits + 31) / 32) * 4;
   for (int y = 0; y < height; ++y) {
-    const uint8_t* row = &F[H.OffBits + uint64_t(y) * rowSize];
-    auto* out = reinterpret_cast<QRgb*>(image.scanLine(H.TopDown ? y : height - 1 - y));
-    switch (H.Bits) {
+    const uint8_t* row = &file[header.OffBits + uint64_t(y) * rowSize];
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(header.TopDown ? y : height - 1 - y));
+    switch (header.Bits) {
     case 1:
       for (int x = 0; x < width; ++x) out[x] = table[(row[x >> 3] >> (7 - (x & 7))) & 1];
       break;
@@ -61,18 +62,13 @@ QImage decodeUncompressed(const std::vector<uint8_t>& F, const TBitmapHeader& H)
 // also lets the glyph cache find it by its key. Pictures are never changed
 // in place, so sharing is safe. Small pictures only, a few, dropped with
 // the application.
-struct TDecoded {
-  std::vector<uint8_t> File;
-  QImage Image;
-};
-
-std::vector<TDecoded>& Decoded()
+BoundedCache<QByteArray, QImage>& decodedFiles()
 {
-  static std::vector<TDecoded> Made;
-  return Made;
+  static BoundedCache<QByteArray, QImage> decoded(8);
+  return decoded;
 }
 
-void ForgetDecoded() { Decoded().clear(); }
+void forgetDecodedFiles() { decodedFiles().clear(); }
 
 } // namespace
 
@@ -85,7 +81,7 @@ std::vector<uint8_t> ImageQt::SaveToBytes() const
   return std::vector<uint8_t>(out.begin(), out.end());
 }
 
-std::unique_ptr<TWSImage> MakeWhiteImage(int width, int height)
+std::unique_ptr<TWSImage> makeWhiteImage(int width, int height)
 {
   QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull()) return nullptr;
@@ -93,29 +89,26 @@ std::unique_ptr<TWSImage> MakeWhiteImage(int width, int height)
   return std::make_unique<ImageQt>(std::move(image));
 }
 
-std::unique_ptr<TWSImage> DecodeBitmapFile(const std::vector<uint8_t>& file, const TBitmapHeader& header)
+std::unique_ptr<TWSImage> decodeBitmapFile(const std::vector<uint8_t>& file, const TBitmapHeader& header)
 {
   // At most 8 pictures of up to 64 KiB each stay alive for it.
-  constexpr std::size_t MaxShared = 8, MaxSharedBytes = 64 * 1024;
+  constexpr std::size_t MaxSharedBytes = 64 * 1024;
   const bool share = file.size() <= MaxSharedBytes;
+  const QByteArray bytes =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size()));
   if (share) {
-    DropWithApplication<ForgetDecoded>(false);
-    for (const TDecoded& d : Decoded())
-      if (d.File == file) return std::make_unique<ImageQt>(d.Image);
+    dropWithApplication<forgetDecodedFiles>(false);
+    if (const QImage* found = decodedFiles().find(bytes)) return std::make_unique<ImageQt>(*found);
   }
   QImage image = decodeUncompressed(file, header);
   if (image.isNull()) {
-    image = QImage::fromData(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size())),
-        "BMP");
+    image = QImage::fromData(bytes, "BMP");
     if (image.isNull()) return nullptr;
     image.detach();
   }
-  if (share && static_cast<std::size_t>(image.sizeInBytes()) <= MaxSharedBytes) {
-    std::vector<TDecoded>& made = Decoded();
-    if (made.size() >= MaxShared) made.erase(made.begin());
-    made.push_back({file, image});
-  }
+  // Kept with a copy of the bytes: the file belongs to the caller.
+  if (share && static_cast<std::size_t>(image.sizeInBytes()) <= MaxSharedBytes)
+    decodedFiles().insert(QByteArray(bytes.constData(), bytes.size()), image);
   return std::make_unique<ImageQt>(std::move(image));
 }
 

@@ -26,8 +26,8 @@ private:
 };
 
 // A white picture; nullptr when Qt cannot make one that large.
-std::unique_ptr<TWSImage> MakeWhiteImage(int width, int height);
+std::unique_ptr<TWSImage> makeWhiteImage(int width, int height);
 // A checked bitmap file decoded; nullptr when Qt's reader fails on it.
-std::unique_ptr<TWSImage> DecodeBitmapFile(const std::vector<uint8_t>& file, const TBitmapHeader& header);
+std::unique_ptr<TWSImage> decodeBitmapFile(const std::vector<uint8_t>& file, const TBitmapHeader& header);
 
 } // namespace quidlet

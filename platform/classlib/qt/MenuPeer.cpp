@@ -8,6 +8,9 @@
 #include <quidlet/classlib/Menus.h>
 #include "classlib/qt/ApplicationPeer.h"
 #include "classlib/qt/ControlPeer.h"
+#include "classlib/qt/PeerInput.h"
+#include "classlib/qt/StringQt.h"
+#include <quidlet/rtl/ScopeExit.h>
 
 namespace quidlet {
 
@@ -15,12 +18,12 @@ namespace {
 
 // The shortcut as Qt writes it ("Ctrl+S"): only shown, never registered,
 // so the menu takes no key from the window while it is closed.
-QString ShortCutText(TShortCut value)
+QString shortCutText(TShortCut value)
 {
   Word key;
   TShiftState shift;
   ShortCutToKey(value, key, shift);
-  const int qtKey = QtKeyFromVirtualKey(key);
+  const int qtKey = qtKeyFromVirtualKey(key);
   if (qtKey == 0) return {};
   int combined = qtKey;
   if (shift.Contains(ssShift)) combined |= Qt::ShiftModifier;
@@ -29,11 +32,11 @@ QString ShortCutText(TShortCut value)
   return QKeySequence(combined).toString(QKeySequence::NativeText);
 }
 
-bool InTree(const TMenuItem* root, const TMenuItem* item)
+bool inTree(const TMenuItem* root, const TMenuItem* item)
 {
   for (int i = 0; i < root->Count(); ++i) {
     const TMenuItem* child = root->Items(i);
-    if (child == item || InTree(child, item)) return true;
+    if (child == item || inTree(child, item)) return true;
   }
   return false;
 }
@@ -69,18 +72,15 @@ void MenuPeer::dispose(QMenu* menu)
 
 bool MenuPeer::contains(const TMenuItem* item) const
 {
-  return m_menu && InTree(m_menu->Items(), item);
+  return m_menu && inTree(m_menu->Items(), item);
 }
 
 template <typename F>
 void MenuPeer::run(TMenuItem* item, F&& f)
 {
   if (!contains(item)) return; // freed, or taken out, while the menu was open
-  struct Depth {
-    int& depth;
-    explicit Depth(int& d) : depth(d) { ++depth; }
-    ~Depth() { --depth; }
-  } guard(m_depth);
+  ++m_depth;
+  const TScopeExit left([this] { --m_depth; });
   try {
     f();
   } catch (...) {
@@ -88,14 +88,14 @@ void MenuPeer::run(TMenuItem* item, F&& f)
   }
 }
 
-void MenuPeer::Popup(int X, int Y)
+void MenuPeer::Popup(int x, int y)
 {
   if (!m_menu) return;
   dispose(m_qmenu);
   auto* menu = new QMenu;
   m_qmenu = menu;
   fill(menu, m_menu->Items());
-  if (!menu->isEmpty()) menu->popup(QPoint(X, Y));
+  if (!menu->isEmpty()) menu->popup(QPoint(x, y));
 }
 
 void MenuPeer::fill(QMenu* target, TMenuItem* parent)
@@ -108,7 +108,7 @@ void MenuPeer::fill(QMenu* target, TMenuItem* parent)
       continue;
     }
     // The library's "&" accelerators are Qt's, "&&" included.
-    QString text = QString::fromStdString(item->Caption());
+    QString text = toQString(item->Caption());
     if (item->Count() > 0) {
       QMenu* sub = target->addMenu(text);
       sub->menuAction()->setEnabled(item->Enabled());
@@ -122,7 +122,7 @@ void MenuPeer::fill(QMenu* target, TMenuItem* parent)
       continue;
     }
     if (item->ShortCut() != scNone)
-      if (const QString keys = ShortCutText(item->ShortCut()); !keys.isEmpty()) text += QLatin1Char('\t') + keys;
+      if (const QString keys = shortCutText(item->ShortCut()); !keys.isEmpty()) text += QLatin1Char('\t') + keys;
     QAction* action = target->addAction(text);
     action->setEnabled(item->Enabled());
     // Checkable only when checked: an unchecked item shows no box at all.

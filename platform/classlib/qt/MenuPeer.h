@@ -24,7 +24,7 @@ public:
   ~MenuPeer() override;
 
   // Shows the items at a screen position; an empty menu is not shown.
-  void Popup(int X, int Y) override;
+  void Popup(int x, int y) override;
   // The menu built last (shown or not), or nullptr.
   QMenu* menu() const { return m_qmenu; }
 

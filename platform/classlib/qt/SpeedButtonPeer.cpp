@@ -8,38 +8,38 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionToolButton>
 
-#include <vector>
-
 #include <quidlet/classlib/Buttons.h>
+#include "classlib/qt/BoundedCache.h"
 #include "classlib/qt/GraphicsQt.h"
 #include "classlib/qt/TextLayoutCache.h"
 #include "classlib/qt/WinControlPeer.h"
+#include "classlib/qt/StringQt.h"
 
 namespace quidlet {
 
-SpeedButtonLayout LayoutSpeedButton(QSize Client, QSize Glyph, QSize Text, int Margin, int Spacing)
+SpeedButtonLayout layoutSpeedButton(QSize client, QSize glyph, QSize text, int margin, int spacing)
 {
-  const int GlyphWidth = Glyph.isEmpty() ? 0 : Glyph.width();
-  const int GlyphHeight = Glyph.isEmpty() ? 0 : Glyph.height();
-  if (GlyphWidth == 0 || Text.width() == 0) Spacing = 0;
-  if (Margin == -1) Margin = (Client.width() - (GlyphWidth + Spacing + Text.width()) + 1) / 2;
-  SpeedButtonLayout L;
-  L.GlyphPos = QPoint(Margin, (Client.height() - GlyphHeight + 1) / 2);
-  L.TextPos = QPoint(Margin + GlyphWidth + Spacing, (Client.height() - Text.height() + 1) / 2);
-  return L;
+  const int glyphWidth = glyph.isEmpty() ? 0 : glyph.width();
+  const int glyphHeight = glyph.isEmpty() ? 0 : glyph.height();
+  if (glyphWidth == 0 || text.width() == 0) spacing = 0;
+  if (margin == -1) margin = (client.width() - (glyphWidth + spacing + text.width()) + 1) / 2;
+  SpeedButtonLayout layout;
+  layout.glyphPos = QPoint(margin, (client.height() - glyphHeight + 1) / 2);
+  layout.textPos = QPoint(margin + glyphWidth + spacing, (client.height() - text.height() + 1) / 2);
+  return layout;
 }
 
-QPixmap TransparentGlyph(const QImage& Image)
+QPixmap transparentGlyph(const QImage& image)
 {
-  if (Image.isNull()) return {};
-  QImage Masked = Image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  const QRgb Key = Masked.pixel(0, Masked.height() - 1) & RGB_MASK;
-  for (int Y = 0; Y < Masked.height(); ++Y) {
-    auto* Line = reinterpret_cast<QRgb*>(Masked.scanLine(Y));
-    for (int X = 0; X < Masked.width(); ++X)
-      if (qAlpha(Line[X]) == 255 && (Line[X] & RGB_MASK) == Key) Line[X] = 0;
+  if (image.isNull()) return {};
+  QImage masked = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QRgb key = masked.pixel(0, masked.height() - 1) & RGB_MASK;
+  for (int y = 0; y < masked.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
+    for (int x = 0; x < masked.width(); ++x)
+      if (qAlpha(line[x]) == 255 && (line[x] & RGB_MASK) == key) line[x] = 0;
   }
-  return QPixmap::fromImage(std::move(Masked));
+  return QPixmap::fromImage(std::move(masked));
 }
 
 namespace {
@@ -48,49 +48,49 @@ namespace {
 // window read again from its description decodes the same pictures again:
 // masks are kept by picture content (compared exactly, not just hashed), so
 // each is built once. Kept small; dropped before the application goes.
-struct TGlyphEntry {
-  QImage Source;
-  QPixmap Glyph;
+struct GlyphKey {
+  QImage image;
+  // QImage's == compares shared pictures by their data pointer and others
+  // pixel by pixel: only what it compares first is hashed, so a picture
+  // shared with one kept costs no pass over its pixels.
+  friend bool operator==(const GlyphKey& a, const GlyphKey& b) { return a.image == b.image; }
+  friend size_t qHash(const GlyphKey& key, size_t seed)
+  {
+    return qHashMulti(seed, key.image.width(), key.image.height(), static_cast<int>(key.image.format()));
+  }
 };
 
-std::vector<TGlyphEntry>& Glyphs()
+BoundedCache<GlyphKey, QPixmap>& glyphs()
 {
-  static std::vector<TGlyphEntry> Made;
-  return Made;
+  static BoundedCache<GlyphKey, QPixmap> made(64);
+  return made;
 }
 
-void ForgetGlyphs() { Glyphs().clear(); }
+void forgetGlyphs() { glyphs().clear(); }
 
-QPixmap CachedTransparentGlyph(const QImage& Image)
+QPixmap cachedTransparentGlyph(const QImage& image)
 {
-  if (Image.isNull()) return {};
-  constexpr std::size_t MaxGlyphs = 64;
-  DropWithApplication<ForgetGlyphs>(false);
-  std::vector<TGlyphEntry>& Made = Glyphs();
-  for (const TGlyphEntry& E : Made)
-    if (E.Source.cacheKey() == Image.cacheKey() || E.Source == Image) return E.Glyph;
-  if (Made.size() >= MaxGlyphs) Made.erase(Made.begin());
-  Made.push_back({Image, TransparentGlyph(Image)});
-  return Made.back().Glyph;
+  if (image.isNull()) return {};
+  dropWithApplication<forgetGlyphs>(false);
+  if (const QPixmap* found = glyphs().find({image})) return *found;
+  return glyphs().insert({image}, transparentGlyph(image));
 }
 
-// A one-pixel edge just inside R: TopLeft along the top and left, BottomRight
+// A one-pixel edge just inside r: TopLeft along the top and left, BottomRight
 // along the bottom and right (which own the two far corners).
-void DrawEdge(QPainter& Painter, const QRect& R, const QColor& TopLeft, const QColor& BottomRight)
+void drawEdge(QPainter& painter, const QRect& r, const QColor& TopLeft, const QColor& BottomRight)
 {
-  if (R.width() < 2 || R.height() < 2) return;
-  Painter.fillRect(R.x(), R.y(), R.width() - 1, 1, TopLeft);
-  Painter.fillRect(R.x(), R.y() + 1, 1, R.height() - 2, TopLeft);
-  Painter.fillRect(R.x(), R.bottom(), R.width(), 1, BottomRight);
-  Painter.fillRect(R.right(), R.y(), 1, R.height() - 1, BottomRight);
+  if (r.width() < 2 || r.height() < 2) return;
+  painter.fillRect(r.x(), r.y(), r.width() - 1, 1, TopLeft);
+  painter.fillRect(r.x(), r.y() + 1, 1, r.height() - 2, TopLeft);
+  painter.fillRect(r.x(), r.bottom(), r.width(), 1, BottomRight);
+  painter.fillRect(r.right(), r.y(), 1, r.height() - 1, BottomRight);
 }
-
-QString ToQString(const String& S) { return QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size())); }
 
 } // namespace
 
-SpeedButtonPeer::SpeedButtonPeer(TSpeedButton* Control, QWidget* Parent)
-    : QAbstractButton(Parent), PeerOf(Control)
+SpeedButtonPeer::SpeedButtonPeer(TSpeedButton* control, QWidget* parent)
+    : QAbstractButton(parent), PeerOf(control)
 {
   setFocusPolicy(Qt::NoFocus);
   // No face of its own: the parent's painting shows through a flat button.
@@ -107,7 +107,7 @@ TSpeedButton* SpeedButtonPeer::button() const { return static_cast<TSpeedButton*
 void SpeedButtonPeer::ApplyText()
 {
   if (!button()) return;
-  setText(ToQString(button()->Caption())); // also the accessible name
+  setText(toQString(button()->Caption())); // also the accessible name
   m_captionStale = true;
   update();
 }
@@ -115,7 +115,7 @@ void SpeedButtonPeer::ApplyText()
 void SpeedButtonPeer::ApplyFont()
 {
   if (!button()) return;
-  m_font = ToQFont(*button()->Font());
+  m_font = toQFont(*button()->Font());
   m_captionStale = true;
   update();
 }
@@ -125,16 +125,16 @@ void SpeedButtonPeer::ApplyFont()
 void SpeedButtonPeer::prepareCaption()
 {
   m_captionStale = false;
-  const QString Caption = text();
-  const PreparedText& Prepared = PreparedTextFor(Caption, m_font);
-  m_caption = Prepared.Text;
-  m_captionSize = Caption.isEmpty() ? QSize(0, 0) : QSize(Prepared.Width, Prepared.Height);
+  const QString caption = text();
+  const PreparedText& prepared = preparedTextFor(caption, m_font);
+  m_caption = prepared.text;
+  m_captionSize = caption.isEmpty() ? QSize(0, 0) : QSize(prepared.width, prepared.height);
 }
 
 void SpeedButtonPeer::GlyphChanged()
 {
   if (!button()) return;
-  m_glyph = CachedTransparentGlyph(BitmapImage(*button()->Glyph()));
+  m_glyph = cachedTransparentGlyph(bitmapImage(*button()->Glyph()));
   update();
 }
 
@@ -151,129 +151,129 @@ void SpeedButtonPeer::ApplyColor()
 
 void SpeedButtonPeer::paintEvent(QPaintEvent*)
 {
-  TSpeedButton* Button = button();
-  if (!Button) return;
-  QPainter Painter(this);
-  const QRect R = rect();
-  const bool Enabled = Button->Enabled();
-  const bool Down = Button->State() == bsDown && Enabled;
+  TSpeedButton* control = button();
+  if (!control) return;
+  QPainter painter(this);
+  const QRect r = rect();
+  const bool enabled = control->Enabled();
+  const bool down = control->State() == bsDown && enabled;
 
-  if (Button->Drawing() != bdClassic && paintStyledFace(Painter, Down)) {
+  if (control->Drawing() != bdClassic && paintStyledFace(painter, down)) {
     // A styled face lies in the widget's own palette, system colours too.
-    paintGlyphAndCaption(Painter, Down, ToQColor(Button->Font()->Color(), palette()));
+    paintGlyphAndCaption(painter, down, toQColor(control->Font()->Color(), palette()));
     return;
   }
-  if (!Button->Flat()) {
-    const QColor Highlight = ToQColor(clBtnHighlight), Shadow = ToQColor(clBtnShadow);
-    const QColor DkShadow = ToQColor(cl3DDkShadow), Light = ToQColor(cl3DLight);
-    if (Down) {
-      DrawEdge(Painter, R, Shadow, Highlight);
-      DrawEdge(Painter, R.adjusted(1, 1, -1, -1), DkShadow, Light);
+  if (!control->Flat()) {
+    const QColor highlight = toQColor(clBtnHighlight), shadow = toQColor(clBtnShadow);
+    const QColor dkShadow = toQColor(cl3DDkShadow), light = toQColor(cl3DLight);
+    if (down) {
+      drawEdge(painter, r, shadow, highlight);
+      drawEdge(painter, r.adjusted(1, 1, -1, -1), dkShadow, light);
     } else {
-      DrawEdge(Painter, R, Highlight, DkShadow);
-      DrawEdge(Painter, R.adjusted(1, 1, -1, -1), Light, Shadow);
+      drawEdge(painter, r, highlight, dkShadow);
+      drawEdge(painter, r.adjusted(1, 1, -1, -1), light, shadow);
     }
-    const QRect Face = R.adjusted(2, 2, -2, -2);
-    if (!Face.isEmpty()) Painter.fillRect(Face, ToQColor(clBtnFace));
-  } else if (Down) {
-    DrawEdge(Painter, R, ToQColor(clBtnShadow), ToQColor(clBtnHighlight));
-  } else if (Button->MouseInControl() && Enabled) {
-    DrawEdge(Painter, R, ToQColor(clBtnHighlight), ToQColor(clBtnShadow));
+    const QRect face = r.adjusted(2, 2, -2, -2);
+    if (!face.isEmpty()) painter.fillRect(face, toQColor(clBtnFace));
+  } else if (down) {
+    drawEdge(painter, r, toQColor(clBtnShadow), toQColor(clBtnHighlight));
+  } else if (control->MouseInControl() && enabled) {
+    drawEdge(painter, r, toQColor(clBtnHighlight), toQColor(clBtnShadow));
   }
-  paintGlyphAndCaption(Painter, Down, ToQColor(Button->Font()->Color()));
+  paintGlyphAndCaption(painter, down, toQColor(control->Font()->Color()));
 }
 
-bool SpeedButtonPeer::paintStyledFace(QPainter& Painter, bool Down)
+bool SpeedButtonPeer::paintStyledFace(QPainter& painter, bool down)
 {
-  TSpeedButton* Button = button();
-  const bool Hover = Button->MouseInControl() && Button->Enabled();
-  if (Button->Drawing() == bdStyledDropDown) {
+  TSpeedButton* control = button();
+  const bool hover = control->MouseInControl() && control->Enabled();
+  if (control->Drawing() == bdStyledDropDown) {
     // A picture of the program's own wins over the style's arrow.
-    QWidget* Field = parentWidget();
-    if (!m_glyph.isNull() || !Field) return false;
+    QWidget* field = parentWidget();
+    if (!m_glyph.isNull() || !field) return false;
     // The whole combo box as its edit field stands, drawn with this button
     // where its arrow goes: what shows here is what the style draws there.
-    QStyleOptionComboBox Option;
-    Option.initFrom(Field);
-    Option.rect = Field->rect().translated(-pos());
-    Option.editable = true;
-    Option.frame = true;
-    Option.subControls = QStyle::SC_All;
-    Option.state &= ~QStyle::State_HasFocus;
-    if (Down) {
-      Option.state |= QStyle::State_Sunken | QStyle::State_On;
-      Option.activeSubControls = QStyle::SC_ComboBoxArrow;
-    } else if (Hover) {
-      Option.state |= QStyle::State_MouseOver;
-      Option.activeSubControls = QStyle::SC_ComboBoxArrow;
+    QStyleOptionComboBox option;
+    option.initFrom(field);
+    option.rect = field->rect().translated(-pos());
+    option.editable = true;
+    option.frame = true;
+    option.subControls = QStyle::SC_All;
+    option.state &= ~QStyle::State_HasFocus;
+    if (down) {
+      option.state |= QStyle::State_Sunken | QStyle::State_On;
+      option.activeSubControls = QStyle::SC_ComboBoxArrow;
+    } else if (hover) {
+      option.state |= QStyle::State_MouseOver;
+      option.activeSubControls = QStyle::SC_ComboBoxArrow;
     }
-    Painter.save();
-    Painter.setClipRect(rect());
-    style()->drawComplexControl(QStyle::CC_ComboBox, &Option, &Painter, Field);
-    Painter.restore();
+    painter.save();
+    painter.setClipRect(rect());
+    style()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, field);
+    painter.restore();
     return true;
   }
-  QPalette Palette = palette();
-  if (!Button->ParentColor()) Palette.setColor(QPalette::Button, ToQColor(Button->Color(), palette()));
-  if (Button->Flat()) {
-    QStyleOptionToolButton Option;
-    Option.initFrom(this);
-    Option.palette = Palette;
-    Option.subControls = QStyle::SC_ToolButton;
-    Option.state |= QStyle::State_AutoRaise;
-    Option.state &= ~QStyle::State_HasFocus;
-    if (Down) Option.state |= QStyle::State_Sunken;
-    else if (Hover) Option.state |= QStyle::State_Raised;
-    if (Down || Hover) Option.activeSubControls = QStyle::SC_ToolButton;
-    style()->drawComplexControl(QStyle::CC_ToolButton, &Option, &Painter, this);
+  QPalette pal = palette();
+  if (!control->ParentColor()) pal.setColor(QPalette::Button, toQColor(control->Color(), palette()));
+  if (control->Flat()) {
+    QStyleOptionToolButton option;
+    option.initFrom(this);
+    option.palette = pal;
+    option.subControls = QStyle::SC_ToolButton;
+    option.state |= QStyle::State_AutoRaise;
+    option.state &= ~QStyle::State_HasFocus;
+    if (down) option.state |= QStyle::State_Sunken;
+    else if (hover) option.state |= QStyle::State_Raised;
+    if (down || hover) option.activeSubControls = QStyle::SC_ToolButton;
+    style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, this);
   } else {
-    QStyleOptionButton Option;
-    Option.initFrom(this);
-    Option.palette = Palette;
-    Option.state &= ~QStyle::State_HasFocus;
-    Option.state |= Down ? QStyle::State_Sunken : QStyle::State_Raised;
-    style()->drawControl(QStyle::CE_PushButtonBevel, &Option, &Painter, this);
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.palette = pal;
+    option.state &= ~QStyle::State_HasFocus;
+    option.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
+    style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
   }
   return true;
 }
 
-void SpeedButtonPeer::paintGlyphAndCaption(QPainter& Painter, bool Down, const QColor& TextColor)
+void SpeedButtonPeer::paintGlyphAndCaption(QPainter& painter, bool down, const QColor& textColor)
 {
-  TSpeedButton* Button = button();
-  const bool Enabled = Button->Enabled();
+  TSpeedButton* control = button();
+  const bool enabled = control->Enabled();
   if (m_captionStale) prepareCaption();
   if (m_glyph.isNull() && m_captionSize.isEmpty()) return;
-  const SpeedButtonLayout L = LayoutSpeedButton(rect().size(), m_glyph.size() / m_glyph.devicePixelRatio(),
-                                                m_captionSize, Button->Margin(), Button->Spacing());
+  const SpeedButtonLayout layout = layoutSpeedButton(rect().size(), m_glyph.size() / m_glyph.devicePixelRatio(),
+                                                m_captionSize, control->Margin(), control->Spacing());
   // Pressed, the picture and the caption sink by one pixel.
-  const QPoint Offset = Down ? QPoint(1, 1) : QPoint(0, 0);
+  const QPoint offset = down ? QPoint(1, 1) : QPoint(0, 0);
   if (!m_glyph.isNull()) {
-    if (!Enabled) Painter.setOpacity(0.5);
-    Painter.drawPixmap(L.GlyphPos + Offset, m_glyph);
-    Painter.setOpacity(1.0);
+    if (!enabled) painter.setOpacity(0.5);
+    painter.drawPixmap(layout.glyphPos + offset, m_glyph);
+    painter.setOpacity(1.0);
   }
   if (!m_captionSize.isEmpty()) {
-    Painter.setFont(m_font);
-    if (Enabled) {
-      Painter.setPen(TextColor);
+    painter.setFont(m_font);
+    if (enabled) {
+      painter.setPen(textColor);
     } else {
       // Greyed: an embossed caption, as disabled text is drawn.
-      Painter.setPen(ToQColor(clBtnHighlight));
-      Painter.drawStaticText(L.TextPos + QPoint(1, 1), m_caption);
-      Painter.setPen(ToQColor(clBtnShadow));
+      painter.setPen(toQColor(clBtnHighlight));
+      painter.drawStaticText(layout.textPos + QPoint(1, 1), m_caption);
+      painter.setPen(toQColor(clBtnShadow));
     }
-    Painter.drawStaticText(L.TextPos + Offset, m_caption);
+    painter.drawStaticText(layout.textPos + offset, m_caption);
   }
 }
 
-bool SpeedButtonPeer::event(QEvent* Event)
+bool SpeedButtonPeer::event(QEvent* e)
 {
-  if (RoutePeerInput(this, Event, PeerMouse)) return true;
-  return QAbstractButton::event(Event);
+  if (routePeerInput(this, e, PeerMouse)) return true;
+  return QAbstractButton::event(e);
 }
 // Never focused, so keys meant for the window are not the button's to take.
-void SpeedButtonPeer::keyPressEvent(QKeyEvent* Event) { QWidget::keyPressEvent(Event); }
-void SpeedButtonPeer::keyReleaseEvent(QKeyEvent* Event) { QWidget::keyReleaseEvent(Event); }
+void SpeedButtonPeer::keyPressEvent(QKeyEvent* e) { QWidget::keyPressEvent(e); }
+void SpeedButtonPeer::keyReleaseEvent(QKeyEvent* e) { QWidget::keyReleaseEvent(e); }
 
 // Only an assistive tool's "press" reaches QAbstractButton::click(): mouse
 // input never goes through the base class.

@@ -20,22 +20,22 @@ namespace quidlet {
 
 class TSpeedButton;
 
-// Where the glyph and the caption go on a button of size Client. Margin -1
-// centres them together; Spacing separates them only when both are there.
+// Where the glyph and the caption go on a button of size client. margin -1
+// centres them together; spacing separates them only when both are there.
 struct SpeedButtonLayout {
-  QPoint GlyphPos;
-  QPoint TextPos;
+  QPoint glyphPos;
+  QPoint textPos;
 };
-SpeedButtonLayout LayoutSpeedButton(QSize Client, QSize Glyph, QSize Text, int Margin, int Spacing);
+SpeedButtonLayout layoutSpeedButton(QSize client, QSize glyph, QSize text, int margin, int spacing);
 
 // The picture with every pixel of its bottom-left pixel's colour made transparent.
-QPixmap TransparentGlyph(const QImage& Image);
+QPixmap transparentGlyph(const QImage& image);
 
 class SpeedButtonPeer : public QAbstractButton, public PeerOf<TWSSpeedButton> {
   Q_OBJECT
 
 public:
-  SpeedButtonPeer(TSpeedButton* Control, QWidget* Parent);
+  SpeedButtonPeer(TSpeedButton* control, QWidget* parent);
 
   QWidget* widget() override { return this; }
   void ApplyText() override;
@@ -52,18 +52,18 @@ public:
 
 protected:
   // Mouse input goes to the control's messages, never to the base class.
-  bool event(QEvent* Event) override;
-  void paintEvent(QPaintEvent* Event) override;
-  void keyPressEvent(QKeyEvent* Event) override;
-  void keyReleaseEvent(QKeyEvent* Event) override;
+  bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
   TSpeedButton* button() const;
   void pressedByAccessibility();
   void prepareCaption();
   // The face the style draws; false where the classic edges are drawn instead.
-  bool paintStyledFace(QPainter& Painter, bool Down);
-  void paintGlyphAndCaption(QPainter& Painter, bool Down, const QColor& TextColor);
+  bool paintStyledFace(QPainter& painter, bool down);
+  void paintGlyphAndCaption(QPainter& painter, bool down, const QColor& textColor);
 
   QPixmap m_glyph;
   QFont m_font;

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "classlib/qt/TextLayoutCache.h"
 
-#include "classlib/qt/GraphicsQt.h"
+#include "classlib/qt/BoundedCache.h"
 
 #include <QFontMetrics>
-#include <QHash>
 
 #include <utility>
 
@@ -12,34 +11,32 @@ namespace quidlet {
 
 namespace {
 
-using TKey = std::pair<QString, QFont>;
+using TextKey = std::pair<QString, QFont>;
 
-QHash<TKey, PreparedText>& Cache()
+BoundedCache<TextKey, PreparedText>& preparedTexts()
 {
-  static QHash<TKey, PreparedText> Texts;
-  return Texts;
+  static BoundedCache<TextKey, PreparedText> texts(512);
+  return texts;
 }
 
-void DropAll() { Cache().clear(); }
+void forgetPreparedTexts() { preparedTexts().clear(); }
 
 } // namespace
 
-const PreparedText& PreparedTextFor(const QString& Text, const QFont& Font)
+const PreparedText& preparedTextFor(const QString& text, const QFont& font)
 {
-  constexpr qsizetype MaxTexts = 512;
-  DropWithApplication<DropAll>(true); // layouts hold font engines
-  QHash<TKey, PreparedText>& Texts = Cache();
-  TKey Key(Text, Font);
-  if (const auto Found = Texts.constFind(Key); Found != Texts.constEnd()) return *Found;
-  if (Texts.size() >= MaxTexts) Texts.clear();
-  PreparedText Prepared;
-  Prepared.Text.setTextFormat(Qt::PlainText);
-  Prepared.Text.setText(Text);
-  Prepared.Text.prepare(QTransform(), Font);
-  const QFontMetrics Metrics(Font);
-  Prepared.Width = Text.isEmpty() ? 0 : Metrics.horizontalAdvance(Text);
-  Prepared.Height = Metrics.height();
-  return *Texts.insert(std::move(Key), std::move(Prepared));
+  dropWithApplication<forgetPreparedTexts>(true); // layouts hold font engines
+  BoundedCache<TextKey, PreparedText>& texts = preparedTexts();
+  TextKey key(text, font);
+  if (const PreparedText* found = texts.find(key)) return *found;
+  PreparedText prepared;
+  prepared.text.setTextFormat(Qt::PlainText);
+  prepared.text.setText(text);
+  prepared.text.prepare(QTransform(), font);
+  const QFontMetrics metrics(font);
+  prepared.width = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
+  prepared.height = metrics.height();
+  return texts.insert(std::move(key), std::move(prepared));
 }
 
 } // namespace quidlet

@@ -10,9 +10,9 @@
 namespace quidlet {
 
 struct PreparedText {
-  QStaticText Text; // drawn with its top-left at the position given
-  int Width = 0;    // the advance: where the next text would start
-  int Height = 0;   // the font's line height
+  QStaticText text; // drawn with its top-left at the position given
+  int width = 0;    // the advance: where the next text would start
+  int height = 0;   // the font's line height
 };
 
 // Shaping a text costs more than painting the control that shows it, and
@@ -20,6 +20,6 @@ struct PreparedText {
 // layouts are kept (QStaticText shares its layout between copies). Kept
 // small; dropped whole when the fonts change under the application or the
 // application goes.
-const PreparedText& PreparedTextFor(const QString& Text, const QFont& Font);
+const PreparedText& preparedTextFor(const QString& text, const QFont& font);
 
 } // namespace quidlet

@@ -28,6 +28,7 @@
 #include "classlib/qt/SpeedButtonPeer.h"
 #include "classlib/qt/TextLayoutCache.h"
 #include "classlib/qt/WinControlPeer.h"
+#include "classlib/qt/StringQt.h"
 
 namespace quidlet {
 
@@ -37,15 +38,15 @@ class QtWidgetSet : public TWidgetSet {
 public:
   bool Started() const override { return QApplication::instance() != nullptr; }
 
-  void Start(int& Argc, char** Argv) override
+  void Start(int& argc, char** argv) override
   {
-    m_owned = new QApplication(Argc, Argv);
+    m_owned = new QApplication(argc, argv);
     // A host program's own QApplication keeps its quit behaviour, palette and fonts.
     QApplication::setQuitOnLastWindowClosed(false);
     // What Qt draws on its own (menus, hints, message boxes, a line edit's
     // first layout) takes the controls' default face, so that a window of
     // default-font controls loads one face, not two.
-    QApplication::setFont(ToQFont(TFont()));
+    QApplication::setFont(toQFont(TFont()));
   }
 
   void Attach() override { ApplicationPeer::instance(); }
@@ -74,20 +75,20 @@ public:
     if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  bool PostMessage(HWND Handle, uint32_t Msg, uintptr_t WParam, intptr_t LParam) override
+  bool PostMessage(HWND handle, uint32_t msg, uintptr_t wParam, intptr_t lParam) override
   {
     ApplicationPeer* peer = ApplicationPeer::instance();
     if (!peer) return false;
-    peer->post(Handle, Msg, WParam, LParam);
+    peer->post(handle, msg, wParam, lParam);
     return true;
   }
 
-  void ShowErrorBox(const String& Title, const String& Text, TForm* Over) override
+  void ShowErrorBox(const String& title, const String& text, TForm* over) override
   {
     if (!QApplication::instance()) return;
-    ControlPeer* over = ControlPeer::of(Over);
-    QWidget* parent = over && over->widget()->isVisible() ? over->widget() : nullptr;
-    QMessageBox::critical(parent, QString::fromStdString(Title), QString::fromStdString(Text));
+    ControlPeer* overPeer = ControlPeer::of(over);
+    QWidget* parent = overPeer && overPeer->widget()->isVisible() ? overPeer->widget() : nullptr;
+    QMessageBox::critical(parent, toQString(title), toQString(text));
   }
 
   TWinControl* FocusedControl() const override
@@ -98,7 +99,7 @@ public:
     return nullptr;
   }
 
-  TShiftState KeyboardShiftState() const override { return ShiftFromQt(QGuiApplication::keyboardModifiers()); }
+  TShiftState KeyboardShiftState() const override { return shiftFromQt(QGuiApplication::keyboardModifiers()); }
 
   TPeerPtr CreateWinControl(TWinControl* control, const TCreateParams& params) override
   {
@@ -107,7 +108,7 @@ public:
 
   TPeerPtr CreateGraphicControl(TGraphicControl* control, const TCreateParams& params) override
   {
-    return TPeerPtr(new GraphicControlPeer(control, ParentWidgetOf(params)));
+    return TPeerPtr(new GraphicControlPeer(control, parentWidgetOf(params)));
   }
 
   TPeerPtr CreateEdit(TCustomEdit* control, const TCreateParams& params) override
@@ -117,45 +118,45 @@ public:
 
   TPeerPtr CreateSpeedButton(TSpeedButton* control, const TCreateParams& params) override
   {
-    return TPeerPtr(new SpeedButtonPeer(control, ParentWidgetOf(params)));
+    return TPeerPtr(new SpeedButtonPeer(control, parentWidgetOf(params)));
   }
 
   TPeerPtr CreateForm(TForm* form, const TCreateParams& params) override { return TPeerPtr(new FormPeer(form, params)); }
 
   TMenuPeerPtr CreatePopupMenu(TPopupMenu* menu) override { return TMenuPeerPtr(new MenuPeer(menu)); }
 
-  int TextWidth(const TFont& Font, const String& Text) override
+  int TextWidth(const TFont& font, const String& text) override
   {
-    return PreparedTextFor(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())), ToQFont(Font)).Width;
+    return preparedTextFor(toQString(text), toQFont(font)).width;
   }
 
-  int LineHeight(const TFont& Font) override { return LineHeightOf(Font); }
+  int LineHeight(const TFont& font) override { return lineHeightOf(font); }
 
-  int TextLength(const String& Text) const override { return static_cast<int>(QString::fromStdString(Text).size()); }
+  int TextLength(const String& text) const override { return static_cast<int>(toQString(text).size()); }
 
-  void GetSystemFont(TFont& Font) override
+  void GetSystemFont(TFont& font) override
   {
     const QFont f = QGuiApplication::font();
-    Font.SetName(f.family().toStdString());
+    font.SetName(toUtf8String(f.family()));
     if (f.pixelSize() > 0)
-      Font.SetHeight(-f.pixelSize());
+      font.SetHeight(-f.pixelSize());
     else
-      Font.SetSize(static_cast<int>(f.pointSizeF() + 0.5));
+      font.SetSize(static_cast<int>(f.pointSizeF() + 0.5));
   }
 
   int SystemFontLineHeight() override { return QFontMetrics(QGuiApplication::font()).height(); }
 
-  TColor SystemColorToRGB(TColor Color) const override
+  TColor SystemColorToRGB(TColor color) const override
   {
-    const QColor q = ToQColor(Color);
+    const QColor q = toQColor(color);
     return q.red() | (q.green() << 8) | (q.blue() << 16);
   }
 
-  std::unique_ptr<TWSImage> CreateImage(int Width, int Height) override { return MakeWhiteImage(Width, Height); }
+  std::unique_ptr<TWSImage> CreateImage(int width, int height) override { return makeWhiteImage(width, height); }
 
-  std::unique_ptr<TWSImage> DecodeBitmap(const std::vector<uint8_t>& File, const TBitmapHeader& Header) override
+  std::unique_ptr<TWSImage> DecodeBitmap(const std::vector<uint8_t>& file, const TBitmapHeader& header) override
   {
-    return DecodeBitmapFile(File, Header);
+    return decodeBitmapFile(file, header);
   }
 
   int PrimaryScreenWidth() const override
@@ -170,13 +171,13 @@ public:
     return screen ? screen->geometry().height() : 0;
   }
 
-  TRect WorkAreaAt(TPoint Point) const override
+  TRect WorkAreaAt(TPoint point) const override
   {
     if (!QGuiApplication::instance()) return {};
     // No point of a client's own is near any edge where the compositor
     // places its popups (and keeps them on screen).
-    if (CompositorPlacesPopups()) return {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
-    const QPoint at(Point.X, Point.Y);
+    if (compositorPlacesPopups()) return {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    const QPoint at(point.X, point.Y);
     QScreen* screen = QGuiApplication::screenAt(at);
     if (!screen) {
       // Off every screen: the nearest one, as a window placed there would be moved to.
@@ -207,7 +208,7 @@ public:
   String ClipboardText() const override
   {
     if (!QGuiApplication::instance()) return {};
-    return QGuiApplication::clipboard()->text().toStdString();
+    return toUtf8String(QGuiApplication::clipboard()->text());
   }
 
   bool HasPrimarySelection() const override
@@ -218,7 +219,7 @@ public:
   String PrimarySelectionText() const override
   {
     if (!QGuiApplication::instance()) return {};
-    return QGuiApplication::clipboard()->text(QClipboard::Selection).toStdString();
+    return toUtf8String(QGuiApplication::clipboard()->text(QClipboard::Selection));
   }
 
 private:

@@ -6,42 +6,33 @@
 #include <QWidget>
 
 #include "classlib/qt/ControlPeer.h"
+#include "classlib/qt/GraphicsQt.h"
+// What every peer widget uses: its looks, and the routing of its input.
+#include "classlib/qt/PeerInput.h"
+#include "classlib/qt/PeerLooks.h"
 
 namespace quidlet {
 
-// The parent widget for a new peer: the window of Params.WndParent.
-QWidget* ParentWidgetOf(const TCreateParams& Params);
-
-// What a peer takes from Qt as the library's input.
-enum PeerInput : unsigned {
-  PeerMouse = 1,       // buttons, moves, entering and leaving
-  PeerKeys = 2,        // key presses and releases
-  PeerContextMenu = 4, // a right click's menu request
-  PeerAllInput = PeerMouse | PeerKeys | PeerContextMenu,
-};
-
-// The one way Qt input enters the library: every peer's event() hands its
-// events here first, and those of the kinds it takes become messages.
-// Returns true when the event was used up.
-bool RoutePeerInput(ControlPeer* Peer, QEvent* Event, unsigned Kinds = PeerAllInput);
+// The parent widget for a new peer: the window of params.WndParent.
+QWidget* parentWidgetOf(const TCreateParams& params);
 
 class WinControlPeer : public QWidget, public WinPeerOf<TWSWinControl> {
   Q_OBJECT
 
 public:
-  WinControlPeer(TWinControl* Control, const TCreateParams& Params);
+  WinControlPeer(TWinControl* control, const TCreateParams& params);
   QWidget* widget() override { return this; }
   QPoint clientOffset() const override;
 
 protected:
-  bool event(QEvent* Event) override;
+  bool event(QEvent* e) override;
 };
 
 class GraphicControlPeer : public QWidget, public PeerOf<TWSControl> {
   Q_OBJECT
 
 public:
-  GraphicControlPeer(TGraphicControl* Control, QWidget* Parent);
+  GraphicControlPeer(TGraphicControl* control, QWidget* parent);
   QWidget* widget() override { return this; }
   // A windowless control has no background of its own unless it paints one,
   // and it paints its text through its canvas with the control's own font:
@@ -50,8 +41,8 @@ public:
   void ApplyFont() override {}
 
 protected:
-  bool event(QEvent* Event) override;
-  void paintEvent(QPaintEvent* Event) override;
+  bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
 };
 
 } // namespace quidlet
