@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# How programs are optimised and linked (figures in bench/README.md).
+# How programs are optimised and linked (figures in bench/HISTORY.md).
 
 # Code where -O3 pays for its size in Release builds: the number text reader
 # and writer and the calculator engine.

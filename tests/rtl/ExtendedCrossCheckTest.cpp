@@ -10,7 +10,7 @@
 //
 // Its figures (each pair goes through add, subtract, multiply, divide, both
 // square roots, six comparisons, negation and the conversions, checked and
-// unchecked): see bench/README.md, "Software Extended".
+// unchecked): see bench/HISTORY.md, "Software Extended".
 
 #include <quidlet/rtl/ExtendedChecked.h>
 #include <quidlet/rtl/UInt128.h>
