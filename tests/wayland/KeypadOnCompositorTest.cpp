@@ -32,8 +32,9 @@
 using quidlet_test::WaitFor;
 
 // The program ends before Qt lets go of what it keeps (see EndBeforeQtTearDown):
-// font configuration Qt holds until then is no leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// font configuration Qt holds until then is no leak of ours. Visible: the
+// sanitizer runtime looks it up by name, and ours is built hidden.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 
