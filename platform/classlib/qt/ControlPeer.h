@@ -109,8 +109,9 @@ public:
   void mouseLeave(QEvent* e);
   void keyPress(QKeyEvent* e);
   void keyRelease(QKeyEvent* e);
-  void focusIn(QEvent* e);
-  void focusOut(QEvent* e);
+  // After the widget's own handling of a FocusIn or FocusOut: WM_SETFOCUS or
+  // WM_KILLFOCUS; any other event is left alone.
+  void focusChanged(QEvent* e);
   // A right click: WM_CONTEXTMENU at the click's screen position.
   void contextMenu(QContextMenuEvent* e);
 

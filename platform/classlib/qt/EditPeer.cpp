@@ -249,10 +249,7 @@ bool EditPeer::event(QEvent* e)
 {
   if (routePeerInput(this, e)) return true;
   const bool result = QLineEdit::event(e);
-  if (e->type() == QEvent::FocusIn)
-    focusIn(e);
-  else if (e->type() == QEvent::FocusOut)
-    focusOut(e);
+  focusChanged(e);
   return result;
 }
 

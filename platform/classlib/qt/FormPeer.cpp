@@ -163,14 +163,10 @@ bool FormPeer::event(QEvent* e)
     call(e, [&] { form()->Perform(CM_DEACTIVATE); });
     return result;
   }
-  case QEvent::FocusIn: {
-    const bool result = QWidget::event(e);
-    focusIn(e);
-    return result;
-  }
+  case QEvent::FocusIn:
   case QEvent::FocusOut: {
     const bool result = QWidget::event(e);
-    focusOut(e);
+    focusChanged(e);
     return result;
   }
   default:

@@ -147,14 +147,11 @@ static intptr_t focusCause(QEvent* e)
   return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason ? FocusByActivation : 0;
 }
 
-void ControlPeer::focusIn(QEvent* e)
+void ControlPeer::focusChanged(QEvent* e)
 {
-  call(e, [&] { m_control->Perform(WM_SETFOCUS, 0, focusCause(e)); });
-}
-
-void ControlPeer::focusOut(QEvent* e)
-{
-  call(e, [&] { m_control->Perform(WM_KILLFOCUS, 0, focusCause(e)); });
+  if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut) return;
+  const uint32_t msg = e->type() == QEvent::FocusIn ? WM_SETFOCUS : WM_KILLFOCUS;
+  call(e, [&] { m_control->Perform(msg, 0, focusCause(e)); });
 }
 
 void ControlPeer::contextMenu(QContextMenuEvent* e)

@@ -35,10 +35,7 @@ bool WinControlPeer::event(QEvent* e)
 {
   if (routePeerInput(this, e)) return true;
   const bool result = QWidget::event(e);
-  if (e->type() == QEvent::FocusIn)
-    focusIn(e);
-  else if (e->type() == QEvent::FocusOut)
-    focusOut(e);
+  focusChanged(e);
   return result;
 }
 
