@@ -200,15 +200,12 @@ void TCustomEdit::SetTextValue(const String& Value)
     return;
   }
   // Reported here, as the edit window reports a text set on it (OnChange),
-  // and only when the text the box holds changed.
-  if (p->SetText(Value) && IsWellFormedUtf8(Value)) {
-    if (Value == StoredText()) return;
-    SetStoredText(Value);
-  } else {
-    String Kept = p->Text();
-    if (Kept == StoredText()) return;
-    SetStoredText(Kept);
-  }
+  // and only when the text the box holds changed; where the toolkit kept
+  // something else, its text is the one.
+  const bool Shown = p->SetText(Value) && IsWellFormedUtf8(Value);
+  const String Held = Shown ? Value : p->Text();
+  if (Held == StoredText()) return;
+  SetStoredText(Held);
   TextEdited();
 }
 
