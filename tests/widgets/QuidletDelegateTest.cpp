@@ -23,6 +23,7 @@
 #include <quidlet/rtl/NumberText.h>
 #include "KeypadLookup.h"
 #include "support/QtTestSupport.h"
+#include "WindowTest.h"
 
 using quidlet_test::KeypadKey;
 using quidlet_test::OpenKeypad;
@@ -31,11 +32,11 @@ using quidlet_test::WaitFor;
 namespace {
 
 // One column of amounts: 12.5 and 3 as numbers, "7.10" as a text.
-class QuidletDelegateTest : public ::testing::Test {
+class QuidletDelegateTest : public quidlet_test::WindowTest {
 protected:
   void SetUp() override
   {
-    SetDecimalSeparator('.');
+    WindowTest::SetUp();
     auto* layout = new QVBoxLayout(Window.get());
     Other = new QLineEdit;
     View = new QTableView;
@@ -50,15 +51,7 @@ protected:
     View->setModel(&Model);
     View->setItemDelegate(&Delegate);
     Window->resize(320, 240);
-    Window->show();
-    Window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
-  }
-  void TearDown() override
-  {
-    Window.reset();
-    quidlet_test::ProcessEvents();
-    SetDecimalSeparator(0);
+    ASSERT_NO_FATAL_FAILURE(quidlet_test::Activate(Window.get()));
   }
 
   // The open editor, or nullptr.
@@ -94,7 +87,6 @@ protected:
     return WaitFor([this] { return Editor() == nullptr; });
   }
 
-  std::unique_ptr<QWidget> Window = std::make_unique<QWidget>();
   QStandardItemModel Model;
   QuidletDelegate Delegate;
   QTableView* View = nullptr;

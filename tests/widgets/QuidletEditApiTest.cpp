@@ -21,33 +21,30 @@
 
 #include <quidlet/rtl/NumberText.h>
 #include "support/QtTestSupport.h"
+#include "WindowTest.h"
 
 using quidlet_test::WaitFor;
 
 namespace {
 
-class QuidletEditApiTest : public ::testing::Test {
+class QuidletEditApiTest : public quidlet_test::WindowTest {
 protected:
   void SetUp() override
   {
-    SetDecimalSeparator('.');
+    WindowTest::SetUp();
     auto* layout = new QVBoxLayout(Window.get());
     Line = new QLineEdit;
     Edit = new QuidletEdit;
     layout->addWidget(Line);
     layout->addWidget(Edit);
-    Window->show();
-    Window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    ASSERT_NO_FATAL_FAILURE(quidlet_test::Activate(Window.get()));
     Edit->setFocus();
     quidlet_test::ProcessEvents();
   }
   void TearDown() override
   {
-    Window.reset();
-    quidlet_test::ProcessEvents();
+    WindowTest::TearDown();
     quidlet_test::TakeShownErrors();
-    SetDecimalSeparator(0);
   }
   void Type(const QString& Keys)
   {
@@ -60,7 +57,6 @@ protected:
     quidlet_test::ProcessEvents();
   }
 
-  std::unique_ptr<QWidget> Window = std::make_unique<QWidget>();
   QLineEdit* Line = nullptr;
   QuidletEdit* Edit = nullptr;
 };

@@ -26,6 +26,7 @@
 #include "classlib/qt/ControlPeer.h"
 #include "KeypadLookup.h"
 #include "support/QtTestSupport.h"
+#include "WindowTest.h"
 
 using quidlet_test::KeypadKey;
 using quidlet_test::OpenKeypad;
@@ -81,12 +82,7 @@ protected:
     quidlet_test::ProcessEvents();
     QApplication::setStyle(QStyleFactory::create(Saved));
   }
-  void Show()
-  {
-    Window->show();
-    Window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
-  }
+  void Show() { quidlet_test::Activate(Window.get()); }
   QString Saved;
   std::unique_ptr<QWidget> Window = std::make_unique<QWidget>();
 };

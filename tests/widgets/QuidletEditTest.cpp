@@ -28,20 +28,15 @@
 #include <quidlet/rtl/NumberText.h>
 #include "KeypadLookup.h"
 #include "support/QtTestSupport.h"
+#include "WindowTest.h"
 #include "ui_TwoBoxes.h"
 
+using quidlet_test::Activate;
 using quidlet_test::KeypadKey;
 using quidlet_test::OpenKeypad;
 using quidlet_test::WaitFor;
 
 namespace {
-
-void Activate(QWidget* Window)
-{
-  Window->show();
-  Window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(Window));
-}
 
 void PressTab(bool Forward = true)
 {
@@ -58,17 +53,7 @@ bool HasFocus(QWidget* W)
   return f && (f == W || W->isAncestorOf(f));
 }
 
-class QuidletEditTest : public ::testing::Test {
-protected:
-  void SetUp() override { SetDecimalSeparator('.'); }
-  void TearDown() override
-  {
-    Window.reset();
-    quidlet_test::ProcessEvents();
-    SetDecimalSeparator(0);
-  }
-  std::unique_ptr<QWidget> Window = std::make_unique<QWidget>();
-};
+using QuidletEditTest = quidlet_test::WindowTest;
 
 TEST_F(QuidletEditTest, LayoutsGiveTheBoxItsGeometry)
 {

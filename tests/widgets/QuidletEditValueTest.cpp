@@ -18,31 +18,23 @@
 #include <quidlet/classlib/Forms.h>
 #include <quidlet/rtl/NumberText.h>
 #include "support/QtTestSupport.h"
+#include "WindowTest.h"
 
 using quidlet_test::WaitFor;
 
 namespace {
 
-class QuidletEditValueTest : public ::testing::Test {
+class QuidletEditValueTest : public quidlet_test::WindowTest {
 protected:
   void SetUp() override
   {
-    SetDecimalSeparator('.');
-    Window = std::make_unique<QWidget>();
+    WindowTest::SetUp();
     auto* layout = new QVBoxLayout(Window.get());
     Line = new QLineEdit(Window.get());
     Box = new QuidletEdit(Window.get());
     layout->addWidget(Line);
     layout->addWidget(Box);
-    Window->show();
-    Window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
-  }
-  void TearDown() override
-  {
-    Window.reset();
-    quidlet_test::ProcessEvents();
-    SetDecimalSeparator(0);
+    ASSERT_NO_FATAL_FAILURE(quidlet_test::Activate(Window.get()));
   }
   void FocusBox()
   {
@@ -55,7 +47,6 @@ protected:
     quidlet_test::ProcessEvents();
   }
 
-  std::unique_ptr<QWidget> Window;
   QLineEdit* Line = nullptr;
   QuidletEdit* Box = nullptr;
 };
